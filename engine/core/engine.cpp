@@ -1,0 +1,190 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+
+namespace ob {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine()
+    : clock_(std::make_unique<SteadyClock>()),
+      scripted_(std::make_unique<ScriptedInput>()),
+      routines_(time_),
+      queue_(std::make_shared<MainThreadQueue>()),
+      scenes_(*this) {
+    input_ = scripted_.get();
+    lastClock_ = clock_->now();
+    previous_ = gCurrent;
+    gCurrent = this;
+    trace::setClock([this](double& t, long& f) {
+        t = time_.realtimeSinceStartup;
+        f = time_.frameCount;
+    });
+}
+
+Engine::~Engine() {
+    // Everything goes, kept objects too, with onDisable and onDestroy.
+    for (GameObject* root : rootObjects()) destroyNow(*root);
+    compactLists();
+    objects_.clear();
+    assets_.clear();
+    trace::setClock(nullptr);
+    gCurrent = previous_;
+}
+
+Engine& Engine::current() {
+    if (!gCurrent) {
+        log::error("no engine is running");
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+Engine* Engine::currentOrNull() { return gCurrent; }
+
+void Engine::setClock(std::unique_ptr<Clock> clock) {
+    if (!clock) return;
+    clock_ = std::move(clock);
+    lastClock_ = clock_->now();
+}
+
+SteppedClock& Engine::useSteppedClock() {
+    if (auto* stepped = dynamic_cast<SteppedClock*>(clock_.get())) return *stepped;
+    auto stepped = std::make_unique<SteppedClock>();
+    SteppedClock& ref = *stepped;
+    setClock(std::move(stepped));
+    return ref;
+}
+
+void Engine::stepFrames(int n, double dt) {
+    SteppedClock& clock = useSteppedClock();
+    for (int i = 0; i < n; ++i) {
+        clock.advance(dt);
+        frame();
+    }
+}
+
+void Engine::setInput(Input* input) { input_ = input ? input : scripted_.get(); }
+
+void Engine::addSystem(EngineSystem* system) {
+    if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+void Engine::callHook(Component& c, void (Component::*hook)(), const char* what) {
+    try {
+        (c.*hook)();
+    } catch (const std::exception& e) {
+        log::error(c.typeName(), ".", what, " of \"", c.gameObject().name(), "\" failed: ", e.what());
+    } catch (...) {
+        log::error(c.typeName(), ".", what, " of \"", c.gameObject().name(), "\" failed");
+    }
+}
+
+template <class Fn>
+void Engine::forEachUpdating(Fn&& fn) {
+    // Components created during this pass wait for their onStart, next frame.
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c || !c->life().started || !c->life().enabledCalled) continue;
+        fn(*c);
+    }
+}
+
+void Engine::runStarts() {
+    std::vector<RefBase> list;
+    list.swap(pendingStart_);
+    for (RefBase& ref : list) {
+        auto* c = static_cast<Component*>(ref.object());
+        if (!c || c->life().started || !c->life().enabledCalled) continue;
+        c->life().started = true;
+        callHook(*c, &Component::onStart, "onStart");
+    }
+}
+
+void Engine::frame() {
+    // 1. platform events
+    const double now = clock_->now();
+    double raw = now - lastClock_;
+    lastClock_ = now;
+    const float dt = float(std::clamp(raw, 0.0, double(Time::kMaximumDeltaTime)));
+    input_->beginFrame(dt);
+    for (EngineSystem* s : systems_) s->platformEvents(*this);
+
+    // 2. time
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale();
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+    time_.realtimeSinceStartup = now;
+
+    // 3. physics steps
+    physicsAccumulator_ += time_.deltaTime;
+    const float frameDelta = time_.deltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-7 >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0.0f) {
+        if (steps == Time::kMaxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0.0;  // drop the backlog rather than spiral
+            break;
+        }
+        time_.inPhysicsStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        forEachUpdating([this](Component& c) { callHook(c, &Component::onPhysicsStep, "onPhysicsStep"); });
+        for (EngineSystem* s : systems_) s->physicsStep(*this, time_.fixedDeltaTime);
+        physicsAccumulator_ -= time_.fixedDeltaTime;
+        ++steps;
+    }
+    time_.inPhysicsStep = false;
+    time_.deltaTime = frameDelta;
+
+    // 4. onStart, 5. onUpdate
+    runStarts();
+    forEachUpdating([this](Component& c) { callHook(c, &Component::onUpdate, "onUpdate"); });
+
+    // 6. routines, scheduled calls, async continuations, posted work
+    routines_.resumeDue();
+    async_.resumeDue(now);
+    queue_->drain();
+
+    // 7. animation
+    for (EngineSystem* s : systems_) s->animate(*this, time_.deltaTime);
+
+    // 8. onAfterUpdate
+    forEachUpdating([this](Component& c) { callHook(c, &Component::onAfterUpdate, "onAfterUpdate"); });
+
+    // 9. render
+    for (EngineSystem* s : systems_) s->render(*this);
+
+    // 10. end of frame
+    routines_.resumeEndOfFrame();
+
+    // 11. deferred destruction, then a pending scene load
+    processDestroys();
+    scenes_.applyPendingLoad();
+    compactLists();
+}
+
+void Engine::sendAppPause(bool paused) {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c || !c->life().enabledCalled) continue;
+        try {
+            c->onAppPause(paused);
+        } catch (const std::exception& e) {
+            log::error(c->typeName(), ".onAppPause failed: ", e.what());
+        }
+    }
+}
+
+}  // namespace ob
