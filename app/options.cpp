@@ -1,0 +1,94 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace ob::app {
+
+const char* usageText() {
+    return "usage: outbreak [options]\n"
+           "  --headless            no window, no GL, no sound device; same loop and scene\n"
+           "  --scene PATH          scene file to start with (default: assets/scenes/boot.yaml)\n"
+           "  --frames N            stop after N frames\n"
+           "  --fixed-dt S          step time exactly: real and game time both advance S seconds per frame\n"
+           "  --trace               print one line per runtime event on standard output\n"
+           "  --prefs PATH          preference store file (default: $XDG_DATA_HOME/outbreak/prefs.sqlite)\n"
+           "  --log-level LEVEL     debug, info (default), warning, error or off\n"
+           "  --assets DIR          the assets folder\n"
+           "  --seed N              seed of the game's random generator\n"
+           "  --help                this list\n";
+}
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+bool parseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+}
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--trace") {
+            o.trace = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--prefs") {
+            if (!value(o.prefsPath)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number of frames, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--fixed-dt") {
+            if (!value(v)) return false;
+            if (!parseSeconds(v, o.fixedDt) || o.fixedDt <= 0.0 || o.fixedDt > 1.0) {
+                error = "--fixed-dt needs seconds in (0, 1], not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--log-level") {
+            if (!value(v)) return false;
+            if (!parseLogLevel(v, o.logLevel)) {
+                error = "--log-level takes debug, info, warning, error or off, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, o.seed)) {
+                error = "--seed needs a whole number, not \"" + v + "\"";
+                return false;
+            }
+            o.seedSet = true;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace ob::app

@@ -1,0 +1,29 @@
+#pragma once
+// The command line of the program.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace ob::app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool trace = false;
+    std::string scene;      ///< empty: the boot scene
+    long frames = -1;       ///< -1: until quit
+    double fixedDt = 0.0;   ///< 0: real time
+    std::string prefsPath;  ///< empty: the default place
+    std::string assetsDir;  ///< empty: found at start-up
+    LogLevel logLevel = LogLevel::Info;
+    uint64_t seed = 0;
+    bool seedSet = false;
+};
+
+/// Parses argv. False with a one-line reason for unknown options and bad values.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace ob::app

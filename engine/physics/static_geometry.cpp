@@ -1,0 +1,50 @@
+#include "engine/physics/static_geometry.h"
+
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+#include "engine/reflect/registry.h"
+
+namespace ob {
+
+namespace {
+// Corners of a unit cube and its 12 triangles, wound counter-clockwise seen from outside.
+constexpr glm::vec3 kCorners[8] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                   {-0.5f, 0.5f, -0.5f},  {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
+                                   {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, 0.5f}};
+constexpr int kCubeTriangles[36] = {0, 2, 1, 0, 3, 2,  // -Z
+                                    4, 5, 6, 4, 6, 7,  // +Z
+                                    0, 4, 7, 0, 7, 3,  // -X
+                                    1, 2, 6, 1, 6, 5,  // +X
+                                    3, 7, 6, 3, 6, 2,  // +Y
+                                    0, 1, 5, 0, 5, 4};  // -Y
+}  // namespace
+
+void StaticGeometry::appendWorldTriangles(std::vector<glm::vec3>& out, bool walkableOnly) const {
+    const Transform& t = transform();
+    for (const StaticBox& b : boxes) {
+        if (walkableOnly && !b.walkable) continue;
+        glm::quat r = eulerToQuat(b.rotation);
+        for (int i : kCubeTriangles) out.push_back(t.transformPoint(b.center + r * (kCorners[i] * b.size)));
+    }
+    if (walkableOnly && !meshWalkable) return;
+    for (std::size_t i = 0; i + 2 < meshIndices.size(); i += 3) {
+        auto valid = [&](int idx) { return idx >= 0 && std::size_t(idx) < meshVertices.size(); };
+        if (!valid(meshIndices[i]) || !valid(meshIndices[i + 1]) || !valid(meshIndices[i + 2])) continue;
+        for (std::size_t k = 0; k < 3; ++k) out.push_back(t.transformPoint(meshVertices[std::size_t(meshIndices[i + k])]));
+    }
+}
+
+void StaticGeometry::registerType() {
+    registerRecord<StaticBox>("StaticBox")
+        .field("center", &StaticBox::center)
+        .field("size", &StaticBox::size)
+        .field("rotation", &StaticBox::rotation)
+        .field("walkable", &StaticBox::walkable);
+    registerComponent<StaticGeometry>("StaticGeometry")
+        .field("boxes", &StaticGeometry::boxes)
+        .field("meshVertices", &StaticGeometry::meshVertices)
+        .field("meshIndices", &StaticGeometry::meshIndices)
+        .field("meshWalkable", &StaticGeometry::meshWalkable);
+}
+
+}  // namespace ob
