@@ -1,0 +1,312 @@
+#include "engine/scene/yaml_document.h"
+
+#include <yaml.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <type_traits>
+#include <unordered_set>
+
+namespace ob::yaml {
+
+// Vectors of nodes must move, not copy, when they grow.
+static_assert(std::is_nothrow_move_constructible_v<Node>);
+
+std::size_t Node::size() const {
+    if (kind_ == NodeKind::Sequence) return items_.size();
+    if (kind_ == NodeKind::Mapping) return entries_.size();
+    return 0;
+}
+
+const Node& Node::operator[](std::size_t i) const {
+    static const Node kNull;  // immutable, so sharing it across threads is safe
+    return i < items_.size() ? items_[i] : kNull;
+}
+
+std::span<const MapEntry> Node::entries() const {
+    return entries_;
+}
+
+const MapEntry* Node::findEntry(std::string_view key) const {
+    for (const MapEntry& e : entries_) {
+        if (e.key == key) return &e;
+    }
+    return nullptr;
+}
+
+const Node* Node::find(std::string_view key) const {
+    const MapEntry* e = findEntry(key);
+    return e ? &e->value : nullptr;
+}
+
+std::string ParseError::describe() const {
+    return file + ":" + std::to_string(mark.line) + ":" + std::to_string(mark.column) + ": " + message;
+}
+
+namespace {
+
+Mark toMark(const yaml_mark_t& m) {
+    // libyaml counts from 0; clamp so a huge file cannot wrap into negative numbers
+    auto from0 = [](size_t v) { return v >= 0x7ffffffe ? 0x7fffffff : int(v) + 1; };
+    return {from0(m.line), from0(m.column)};
+}
+
+// Reader errors carry only a byte offset: count lines and characters up to it.
+Mark markAtOffset(std::string_view text, size_t offset) {
+    Mark m;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++m.line;
+            m.column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++m.column;  // count UTF-8 lead bytes only
+        }
+    }
+    return m;
+}
+
+// libyaml's mark index counts characters, not bytes: walk to the byte by line and column instead.
+std::size_t byteAt(std::string_view text, const yaml_mark_t& m) {
+    std::size_t i = 0;
+    for (std::size_t line = 0; line < m.line && i < text.size(); ++i) {
+        bool crOnly = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
+        if (text[i] == '\n' || crOnly) ++line;
+    }
+    for (std::size_t column = 0; column < m.column && i < text.size(); ++column) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
+}
+
+bool isPlainNull(std::string_view v) {
+    return v.empty() || v == "~" || v == "null" || v == "Null" || v == "NULL";
+}
+
+struct LibyamlParser {
+    yaml_parser_t parser;
+    LibyamlParser() { yaml_parser_initialize(&parser); }
+    ~LibyamlParser() { yaml_parser_delete(&parser); }
+};
+
+struct LibyamlEvent {
+    yaml_event_t event;
+    bool valid = false;
+    ~LibyamlEvent() { reset(); }
+    void reset() {
+        if (valid) yaml_event_delete(&event);
+        valid = false;
+    }
+};
+
+}  // namespace
+
+// Turns libyaml's event stream into a tree without recursion. Each open collection is built in place in
+// its parent (the parent only grows after the child is closed), so the stack can hold plain pointers.
+class TreeBuilder {
+  public:
+    TreeBuilder(std::string_view text, Document& doc, ParseError& err) : text_(text), doc_(doc), err_(err) {}
+
+    bool run(const std::string& fileName) {
+        doc_.fileName_ = fileName;
+        LibyamlParser p;
+        yaml_parser_set_input_string(&p.parser, reinterpret_cast<const unsigned char*>(text_.data()),
+                                     text_.size());
+        LibyamlEvent ev;
+        for (;;) {
+            ev.reset();
+            if (!yaml_parser_parse(&p.parser, &ev.event)) return libyamlError(p.parser);
+            ev.valid = true;
+            if (ev.event.type == YAML_STREAM_END_EVENT) return true;
+            if (!handle(ev.event)) return false;
+        }
+    }
+
+  private:
+    // Mappings with more keys than this get a hash index for the duplicate check.
+    static constexpr std::size_t kIndexFrom = 16;
+
+    struct KeyHash {
+        const std::vector<MapEntry>* entries;
+        std::size_t operator()(std::size_t i) const { return std::hash<std::string>{}((*entries)[i].key); }
+    };
+    struct KeyEq {
+        const std::vector<MapEntry>* entries;
+        bool operator()(std::size_t a, std::size_t b) const { return (*entries)[a].key == (*entries)[b].key; }
+    };
+    using KeyIndex = std::unordered_set<std::size_t, KeyHash, KeyEq>;
+
+    struct Frame {
+        Node* node;
+        bool expectKey = true;  // mappings alternate key, value
+        std::unique_ptr<KeyIndex> index;
+    };
+
+    bool handle(const yaml_event_t& e) {
+        switch (e.type) {
+            case YAML_DOCUMENT_START_EVENT:
+                if (++documents_ > 1) {
+                    return fail(toMark(e.start_mark), "a file holds one YAML document; found a second one");
+                }
+                return true;
+            case YAML_ALIAS_EVENT:
+                return fail(toMark(e.start_mark), "aliases are not supported");
+            case YAML_SCALAR_EVENT:
+                return scalar(e);
+            case YAML_SEQUENCE_START_EVENT:
+                return open(e, NodeKind::Sequence);
+            case YAML_MAPPING_START_EVENT:
+                return open(e, NodeKind::Mapping);
+            case YAML_SEQUENCE_END_EVENT:
+            case YAML_MAPPING_END_EVENT:
+                stack_.pop_back();
+                return true;
+            default:
+                return true;
+        }
+    }
+
+    // The node the next value goes into, or nullptr when the parent expects a key.
+    Node* nextSlot() {
+        if (stack_.empty()) return &doc_.root_;
+        Frame& top = stack_.back();
+        if (top.node->kind_ == NodeKind::Sequence) return &top.node->items_.emplace_back();
+        if (top.expectKey) return nullptr;
+        top.expectKey = true;
+        return &top.node->entries_.back().value;
+    }
+
+    bool scalar(const yaml_event_t& e) {
+        std::string_view value(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
+        bool quoted = e.data.scalar.style != YAML_PLAIN_SCALAR_STYLE;
+        Mark mark = toMark(e.start_mark);
+        Node* slot = nextSlot();
+        if (!slot) return key(value, mark);
+        slot->mark_ = mark;
+        if (!quoted && isPlainNull(value)) return true;
+        slot->kind_ = NodeKind::Scalar;
+        slot->quoted_ = quoted;
+        slot->text_.assign(value);
+        return true;
+    }
+
+    bool key(std::string_view text, Mark mark) {
+        Frame& top = stack_.back();
+        std::vector<MapEntry>& entries = top.node->entries_;
+        std::size_t n = entries.size();
+        entries.push_back(MapEntry{std::string(text), mark, Node{}});
+        top.expectKey = false;
+        if (n + 1 < kIndexFrom) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (entries[i].key == text) return duplicate(entries[i], mark);
+            }
+            return true;
+        }
+        if (!top.index) {
+            top.index = std::make_unique<KeyIndex>(kIndexFrom * 2, KeyHash{&entries}, KeyEq{&entries});
+            for (std::size_t i = 0; i < n; ++i) top.index->insert(i);
+        }
+        auto [it, inserted] = top.index->insert(n);
+        return inserted ? true : duplicate(entries[*it], mark);
+    }
+
+    bool duplicate(const MapEntry& first, Mark mark) {
+        return fail(mark, "duplicate key \"" + first.key + "\" (first at line " +
+                              std::to_string(first.keyMark.line) + ", column " +
+                              std::to_string(first.keyMark.column) + ")");
+    }
+
+    bool open(const yaml_event_t& e, NodeKind kind) {
+        Mark mark = toMark(e.start_mark);
+        Node* slot = nextSlot();
+        if (!slot)
+            return fail(mark, "a mapping key must be a scalar, found a " +
+                                  std::string(kind == NodeKind::Sequence ? "sequence" : "mapping"));
+        if (stack_.size() >= std::size_t(kMaxDepth)) {
+            return fail(mark, "nesting is too deep (more than " + std::to_string(kMaxDepth) + " levels)");
+        }
+        slot->kind_ = kind;
+        slot->mark_ = mark;
+        stack_.push_back(Frame{slot, true, nullptr});
+        return true;
+    }
+
+    bool libyamlError(const yaml_parser_t& p) {
+        if (p.error == YAML_MEMORY_ERROR) return fail(Mark{}, "out of memory");
+        std::string message = p.problem ? p.problem : "malformed YAML";
+        if (p.error == YAML_READER_ERROR) {
+            char byte[32];
+            std::snprintf(byte, sizeof byte, " (byte 0x%02X)", unsigned(p.problem_value) & 0xFFu);
+            return fail(markAtOffset(text_, p.problem_offset), message + (p.problem_value >= 0 ? byte : ""));
+        }
+        Mark mark = toMark(p.problem_mark);
+        std::size_t at = byteAt(text_, p.problem_mark);
+        if (at < text_.size() && text_[at] == '\t' &&
+            message.find("cannot start any token") != std::string::npos) {
+            return fail(mark, "tabs cannot be used for indentation");
+        }
+        if (p.context) {
+            std::string_view context = p.context;
+            // libyaml's words for a block out of line do not say what usually causes it
+            if (context.find("block") != std::string_view::npos &&
+                message.rfind("did not find expected", 0) == 0) {
+                message = "bad indentation: " + message;
+            }
+            message += std::string(" ") + p.context;
+            Mark from = toMark(p.context_mark);
+            if (from.line != mark.line || from.column != mark.column) {
+                message += " that starts at line " + std::to_string(from.line) + ", column " +
+                           std::to_string(from.column);
+            }
+        }
+        return fail(mark, message);
+    }
+
+    bool fail(Mark mark, std::string message) {
+        err_.mark = mark;
+        err_.message = std::move(message);
+        return false;
+    }
+
+    std::string_view text_;
+    Document& doc_;
+    ParseError& err_;
+    std::vector<Frame> stack_;
+    int documents_ = 0;
+};
+
+bool parseYaml(std::string_view text, const std::string& fileName, Document& out, ParseError& err) {
+    err = ParseError{fileName, Mark{}, {}};
+    Document doc;  // built aside: fileName may be out.fileName()
+    bool ok = TreeBuilder(text, doc, err).run(fileName);
+    out = ok ? std::move(doc) : Document{};
+    return ok;
+}
+
+bool parseYamlFile(const std::string& path, Document& out, ParseError& err) {
+    auto osError = [&](int code) {
+        err = ParseError{path, Mark{}, "cannot read the file: " + std::generic_category().message(code)};
+        out = Document{};
+        return false;
+    };
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return osError(errno);
+    std::string text;
+    constexpr std::size_t kChunk = 64 * 1024;
+    for (;;) {
+        std::size_t used = text.size();
+        text.resize(used + kChunk);
+        std::size_t n = std::fread(text.data() + used, 1, kChunk, f);
+        text.resize(used + n);
+        if (n < kChunk) break;
+    }
+    int readError = std::ferror(f) ? (errno ? errno : EIO) : 0;
+    std::fclose(f);
+    if (readError) return osError(readError);
+    return parseYaml(text, path, out, err);
+}
+
+}  // namespace ob::yaml

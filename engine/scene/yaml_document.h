@@ -1,0 +1,128 @@
+#pragma once
+// A small read-only YAML document tree: scene, template and data files are parsed into it once, then the
+// loader walks it and converts values with strict checks, so every error can point at a file, line and
+// column.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ob::yaml {
+
+/// A position in the source text, counted from 1 as editors show it (column in characters).
+struct Mark {
+    int line = 1;
+    int column = 1;
+};
+
+/// A plain `~`, `null`, `Null`, `NULL` or empty value is Null; a quoted one ("null") is a Scalar.
+enum class NodeKind { Null, Scalar, Sequence, Mapping };
+
+/// Deepest nesting of sequences and mappings a file may have; deeper input is a parse error.
+inline constexpr int kMaxDepth = 256;
+
+struct MapEntry;
+
+/// One node of the tree. Owned by its parent (or by the Document for the root); read-only once parsed.
+class Node {
+  public:
+    Node() = default;
+
+    NodeKind kind() const { return kind_; }
+    bool isNull() const { return kind_ == NodeKind::Null; }
+    bool isScalar() const { return kind_ == NodeKind::Scalar; }
+    bool isSequence() const { return kind_ == NodeKind::Sequence; }
+    bool isMapping() const { return kind_ == NodeKind::Mapping; }
+
+    /// Where the node starts in the file.
+    Mark mark() const { return mark_; }
+
+    /// The scalar's text (unescaped, without quotes); empty for other kinds.
+    const std::string& text() const { return text_; }
+    /// True for a quoted or block (| >) scalar: always a string, never a number, bool or null.
+    bool quoted() const { return quoted_; }
+
+    /// Number of items of a sequence or entries of a mapping; 0 for scalars and null.
+    std::size_t size() const;
+    /// Item i of a sequence. Out of range, or not a sequence: a null node (check size() first).
+    const Node& operator[](std::size_t i) const;
+    /// The items of a sequence in file order; empty for other kinds.
+    std::span<const Node> items() const { return items_; }
+
+    /// The entries of a mapping in file order; empty for other kinds.
+    std::span<const MapEntry> entries() const;
+    /// The value under a key of a mapping, or nullptr when absent (or not a mapping). Linear in the size.
+    const Node* find(std::string_view key) const;
+    /// Like find, but gives the whole entry (for the key's mark).
+    const MapEntry* findEntry(std::string_view key) const;
+
+    /// How the node reads in a message: `"abc"`, `the string "12"`, `null`, `a sequence`, `a mapping`.
+    std::string describe() const;
+
+    // Strict conversions. On failure they return false, leave `out` unchanged and set `error` to a message
+    // that says what was expected and what was found (without the mark: the caller adds mark()).
+
+    /// Plain decimal integer with optional sign, or 0x hex (no sign); the full int64 range.
+    bool asInt(std::int64_t& out, std::string& error) const;
+    /// As asInt, range-checked to int32.
+    bool asInt32(std::int32_t& out, std::string& error) const;
+    /// Plain decimal number with optional fraction and exponent; .inf, .nan and hex are rejected, and so
+    /// is a value beyond the double range (a value too small to represent reads as 0).
+    bool asFloat(double& out, std::string& error) const;
+    /// Plain true/false, True/False or TRUE/FALSE only.
+    bool asBool(bool& out, std::string& error) const;
+    /// Any scalar's text, quoted or plain (`count: 12` reads as "12"); null and collections are errors.
+    bool asString(std::string& out, std::string& error) const;
+
+  private:
+    friend class TreeBuilder;
+
+    NodeKind kind_ = NodeKind::Null;
+    bool quoted_ = false;
+    Mark mark_;
+    std::string text_;
+    std::vector<Node> items_;
+    std::vector<MapEntry> entries_;
+};
+
+/// One key of a mapping with its value. Keys are scalars and unique within their mapping.
+struct MapEntry {
+    std::string key;
+    Mark keyMark;
+    Node value;
+};
+
+/// A parsed file: owns the root node (null for an empty file).
+class Document {
+  public:
+    const Node& root() const { return root_; }
+    /// The name given to the parser, for messages about nodes of this document.
+    const std::string& fileName() const { return fileName_; }
+
+  private:
+    friend class TreeBuilder;
+
+    Node root_;
+    std::string fileName_;
+};
+
+struct ParseError {
+    std::string file;
+    Mark mark;
+    std::string message;
+
+    /// "file:line:column: message".
+    std::string describe() const;
+};
+
+/// Parses one YAML document from text. Aliases, a second document and nesting deeper than kMaxDepth are
+/// errors; anchors and tags are ignored. On failure `out` is left empty and `err` says where and why.
+/// Keeps no state between calls: safe to call from any thread.
+bool parseYaml(std::string_view text, const std::string& fileName, Document& out, ParseError& err);
+
+/// Reads and parses a file; an unreadable file is an error at 1:1 with the system's reason.
+bool parseYamlFile(const std::string& path, Document& out, ParseError& err);
+
+}  // namespace ob::yaml
