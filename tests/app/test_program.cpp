@@ -1,0 +1,72 @@
+// The program as a QA script sees it: exit codes, error lines and the trace.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;  // standard output and error together
+};
+
+Outcome run(const std::string& args) {
+    Outcome r;
+    std::string cmd = std::string(OB_OUTBREAK_EXE) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string tempFile(const std::string& name, const std::string& text) {
+    std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    std::string prefs = " --prefs " + ::testing::TempDir() + "program_prefs.sqlite";
+};
+
+TEST_F(ProgramTest, HelpListsTheOptions) {
+    Outcome r = run("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* opt : {"--headless", "--scene", "--frames", "--fixed-dt", "--trace", "--prefs", "--log-level"})
+        EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+}
+
+TEST_F(ProgramTest, BadCommandLineExitsWithTwo) {
+    Outcome r = run("--frames many");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("--frames needs a whole number"), std::string::npos) << r.out;
+}
+
+TEST_F(ProgramTest, ABrokenSceneIsReportedWithFileLineAndColumn) {
+    std::string scene = tempFile("broken_scene.yaml",
+                                 "name: Broken\n"
+                                 "objects:\n"
+                                 "  - name: A\n"
+                                 "    components:\n"
+                                 "      - type: NoSuchComponent\n");
+    Outcome r = run("--headless --frames 1 --scene " + scene + prefs);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(scene + ":5:15: unknown type \"NoSuchComponent\""), std::string::npos) << r.out;
+}
+
+TEST_F(ProgramTest, TheBootSceneRunsHeadlessWithATrace) {
+    Outcome r = run("--headless --frames 5 --fixed-dt 0.02 --trace" + prefs);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("trace t=0.000 f=0 scene Boot\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
