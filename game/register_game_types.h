@@ -1,0 +1,5 @@
+#pragma once
+// Registers every game type (components, assets, records) with the reflection registry, so scenes can
+// name them and bind their operations. Call once at start-up, before loading a scene; later calls do
+// nothing (a second registration would invalidate operations already bound in loaded responses).
+void registerGameTypes();
