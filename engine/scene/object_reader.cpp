@@ -1,0 +1,216 @@
+// Objects and components of scene and template files, and template instances with their overrides.
+#include "engine/scene/plan_loader.h"
+
+namespace ob::scene {
+namespace {
+
+constexpr const char* kObjectKeys =
+    "name, tag, layer, active, keepAcrossLoads, position, rotation, scale, components, children, template";
+
+}  // namespace
+
+bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent, bool isRoot) {
+    Unit& u = *c.unit;
+    if (!n.isMapping())
+        return fail(c.file, n.mark(),
+                    "expected an object (a mapping with name, components, ...), found " + n.describe());
+    const yaml::MapEntry* instanceOf = n.findEntry("template");
+    std::uint32_t index;
+    if (instanceOf) {
+        const yaml::Node& pathNode = instanceOf->value;
+        if (!pathNode.isScalar())
+            return fail(c.file, pathNode.mark(),
+                        "template: expected a template path, found " + pathNode.describe());
+        const TemplatePlan* source = templ(pathNode.text(), c.file, pathNode.mark());
+        if (!source) return false;
+        if (source->compiling)
+            return fail(c.file, pathNode.mark(),
+                        "template " + source->path + " contains an instance of itself");
+        index = appendTemplate(u, source->unit, parent);
+        c.program.templatePath(source->path);
+    } else {
+        index = std::uint32_t(u.objects.size());
+        ObjectPlan& o = u.objects.emplace_back();
+        o.parent = parent;
+        o.tag = "Untagged";
+    }
+
+    const yaml::Node* components = nullptr;
+    const yaml::Node* children = nullptr;
+    bool named = instanceOf != nullptr;  // an instance keeps its template's name unless given one
+    std::string why;
+    for (const yaml::MapEntry& e : n.entries()) {
+        const std::string& key = e.key;
+        const yaml::Node& v = e.value;
+        ObjectPlan& o = u.objects[index];  // nothing is added to the unit inside this loop
+        if (key == "name") {
+            if (!v.isScalar()) return fail(c.file, v.mark(), "name: expected a text, found " + v.describe());
+            o.name = v.text();
+            named = true;
+        } else if (key == "tag") {
+            if (!v.isScalar()) return fail(c.file, v.mark(), "tag: expected a text, found " + v.describe());
+            o.tag = v.text();
+        } else if (key == "layer") {
+            if (!readLayer(c, v, o.layer)) return false;
+        } else if (key == "active") {
+            if (!v.asBool(o.active, why)) return fail(c.file, v.mark(), "active: " + why);
+        } else if (key == "keepAcrossLoads") {
+            if (!v.asBool(o.keepAcrossLoads, why)) return fail(c.file, v.mark(), "keepAcrossLoads: " + why);
+            if (o.keepAcrossLoads && (!isRoot || u.isTemplate))
+                return fail(c.file, e.keyMark, "keepAcrossLoads is only for root objects of a scene");
+        } else if (key == "position" || key == "rotation" || key == "scale") {
+            float xyz[3];
+            if (!readVec(c, v, 3, xyz, key)) return false;
+            glm::vec3& to = key == "position" ? o.position : key == "rotation" ? o.rotation : o.scale;
+            to = {xyz[0], xyz[1], xyz[2]};
+        } else if (key == "components") {
+            components = &v;
+        } else if (key == "children") {
+            children = &v;
+        } else if (key != "template") {
+            return fail(c.file, e.keyMark,
+                        "unknown key \"" + key + "\" in an object (expected " + kObjectKeys + ")");
+        }
+    }
+    if (!named) return fail(c.file, n.mark(), "missing required key \"name\" in an object");
+
+    if (components && !components->isNull()) {
+        if (!components->isSequence())
+            return fail(c.file, components->mark(),
+                        "components: expected a sequence, found " + components->describe());
+        if (instanceOf) {
+            for (const yaml::Node& item : components->items())
+                if (!readOverride(c, item, index, instanceOf->value.text())) return false;
+        } else {
+            u.objects[index].firstComponent = std::uint32_t(u.components.size());
+            for (const yaml::Node& item : components->items())
+                if (!readComponent(c, item, index)) return false;
+            u.objects[index].componentCount =
+                std::uint32_t(u.components.size()) - u.objects[index].firstComponent;
+        }
+    }
+    if (children && !children->isNull()) {
+        if (!children->isSequence())
+            return fail(c.file, children->mark(),
+                        "children: expected a sequence of objects, found " + children->describe());
+        for (const yaml::Node& item : children->items())
+            if (!readObject(c, item, std::int32_t(index), false)) return false;
+    }
+    return true;
+}
+
+// Copies a template's objects and components (and its own instances' overrides) in under `parent`.
+std::uint32_t Loader::appendTemplate(Unit& unit, const Unit& source, std::int32_t parent) {
+    const auto objectBase = std::uint32_t(unit.objects.size());
+    const auto componentBase = std::uint32_t(unit.components.size());
+    for (const ObjectPlan& o : source.objects) {
+        ObjectPlan& copy = unit.objects.emplace_back(o);
+        copy.parent = o.parent < 0 ? parent : o.parent + std::int32_t(objectBase);
+        copy.firstComponent += componentBase;
+    }
+    for (const ComponentPlan& cp : source.components) {
+        ComponentPlan& copy = unit.components.emplace_back(cp);
+        copy.objectBase += objectBase;
+        copy.object += objectBase;
+    }
+    for (const ComponentPlan& cp : source.overrides) {
+        ComponentPlan& copy = unit.overrides.emplace_back(cp);
+        copy.objectBase += objectBase;
+        copy.object += objectBase;
+    }
+    return objectBase;
+}
+
+bool Loader::readComponent(FileContext& c, const yaml::Node& n, std::uint32_t object) {
+    if (!n.isMapping())
+        return fail(c.file, n.mark(),
+                    "expected a component (a mapping with type and fields), found " + n.describe());
+    const yaml::MapEntry* typeEntry = n.findEntry("type");
+    if (!typeEntry) return fail(c.file, n.mark(), "missing required key \"type\" in a component");
+    const yaml::Node& typeNode = typeEntry->value;
+    if (!typeNode.isScalar())
+        return fail(c.file, typeNode.mark(),
+                    "type: expected a component type name, found " + typeNode.describe());
+    const TypeDesc* type = Registry::instance().find(typeNode.text());
+    if (!type) return fail(c.file, typeNode.mark(), "unknown type \"" + typeNode.text() + "\"");
+    if (type->role != TypeRole::Component || !type->createComponent || !type->componentType)
+        return fail(c.file, typeNode.mark(), "type " + type->name + " is not a component type");
+    ComponentPlan cp;
+    cp.type = type;
+    cp.program = &c.program;
+    cp.object = object;
+    if (!readComponentFields(c, n, *type, cp)) return false;
+    c.unit->components.push_back(cp);
+    return true;
+}
+
+// On a template instance, a component entry changes the first component of that type on the root.
+bool Loader::readOverride(FileContext& c, const yaml::Node& n, std::uint32_t object,
+                          const std::string& templatePath) {
+    if (!n.isMapping())
+        return fail(c.file, n.mark(),
+                    "expected a component override (a mapping with type and fields), found " + n.describe());
+    const yaml::MapEntry* typeEntry = n.findEntry("type");
+    if (!typeEntry) return fail(c.file, n.mark(), "missing required key \"type\" in a component");
+    const yaml::Node& typeNode = typeEntry->value;
+    const TypeDesc* type = typeNode.isScalar() ? Registry::instance().find(typeNode.text()) : nullptr;
+    if (!type) return fail(c.file, typeNode.mark(), "unknown type " + typeNode.describe());
+    const Unit& u = *c.unit;
+    const ObjectPlan& o = u.objects[object];
+    std::uint32_t ordinal = 0;
+    while (ordinal < o.componentCount && !isA(*u.components[o.firstComponent + ordinal].type, *type))
+        ++ordinal;
+    if (ordinal == o.componentCount)
+        return fail(c.file, typeNode.mark(),
+                    "template " + templatePath + " has no " + type->name +
+                        " on its root to override (it has " + componentList(u, object) + ")");
+    ComponentPlan cp;
+    cp.type = type;
+    cp.program = &c.program;
+    cp.object = object;
+    cp.overrides = ordinal;
+    if (!readComponentFields(c, n, *type, cp)) return false;
+    c.unit->overrides.push_back(cp);
+    return true;
+}
+
+bool Loader::readComponentFields(FileContext& c, const yaml::Node& n, const TypeDesc& type,
+                                 ComponentPlan& cp) {
+    cp.begin = std::uint32_t(c.program.instrs.size());
+    std::string why;
+    for (const yaml::MapEntry& e : n.entries()) {
+        if (e.key == "type") continue;
+        if (e.key == "enabled") {
+            if (!e.value.asBool(cp.enabled, why)) return fail(c.file, e.value.mark(), "enabled: " + why);
+            cp.setsEnabled = true;
+            continue;
+        }
+        const FieldDesc* field = type.findField(e.key);
+        if (!field) return fail(c.file, e.keyMark, "unknown field \"" + e.key + "\" of type " + type.name);
+        if (!readField(c, Where{field}, e.value, 0)) return false;
+    }
+    cp.end = std::uint32_t(c.program.instrs.size());
+    return true;
+}
+
+bool Loader::readLayer(FileContext& c, const yaml::Node& n, std::int32_t& out) {
+    std::string why;
+    std::int64_t number = 0;
+    if (n.isScalar() && !n.quoted() && n.asInt(number, why)) {
+        if (number < 0 || number > 31)
+            return fail(c.file, n.mark(),
+                        "layer: expected a layer number 0..31 or a name, found " + n.describe());
+        out = std::int32_t(number);
+        return true;
+    }
+    if (!n.isScalar())
+        return fail(c.file, n.mark(),
+                    "layer: expected a layer number 0..31 or a name, found " + n.describe());
+    int layer = 0;
+    if (!layers_->find(n.text(), layer))
+        return fail(c.file, n.mark(), "unknown layer \"" + n.text() + "\" (known: " + layers_->list() + ")");
+    out = layer;
+    return true;
+}
+
+}  // namespace ob::scene

@@ -1,0 +1,323 @@
+// File level of the checking half: scene, asset and template files, the plan cache, and what a finished
+// prepare hands to the builder.
+#include "engine/scene/plan_loader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_set>
+
+namespace ob::scene {
+namespace {
+
+std::string at(const std::string& file, yaml::Mark m) {
+    return file + ":" + std::to_string(m.line) + ":" + std::to_string(m.column) + ": ";
+}
+
+std::string_view lastSegment(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool fileExists(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+}  // namespace
+
+bool Loader::fail(const std::string& file, yaml::Mark mark, const std::string& message) {
+    if (error_.empty()) error_ = at(file, mark) + message;
+    return false;
+}
+
+bool Loader::ensureLayers() {
+    if (layers_) return true;
+    std::lock_guard lock(cache_.mutex);
+    if (!cache_.layers) {
+        auto table = std::make_shared<LayerTable>();
+        std::string error;
+        if (!readLayerTable(cache_.root + "/layers.yaml", *table, error)) {
+            if (error_.empty()) error_ = error;
+            return false;
+        }
+        cache_.layers = std::move(table);
+    }
+    layers_ = cache_.layers;
+    return true;
+}
+
+bool Loader::checkPath(std::string_view path, const char* what, const std::string& file, yaml::Mark mark) {
+    auto bad = [&](const char* why) {
+        return fail(file, mark, std::string(what) + " path \"" + std::string(path) + "\" " + why);
+    };
+    if (path.empty()) return bad("is empty");
+    if (path.front() == '/' || path.back() == '/')
+        return bad("must be relative to the assets folder, like data/events/Menu");
+    if (path.size() >= 5 && path.substr(path.size() - 5) == ".yaml") return bad("is written without .yaml");
+    // one spelling per file: the path is also the key the asset store keeps it under
+    if (path.find('\\') != std::string_view::npos) return bad("must use / between folders");
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = std::min(path.find('/', start), path.size());
+        std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return bad("must name each folder once, without . or ..");
+        start = end + 1;
+    }
+    return true;
+}
+
+std::unique_ptr<ScenePlan> Loader::loadSceneFile(const std::string& file, std::string& error) {
+    auto doc = std::make_shared<yaml::Document>();
+    yaml::ParseError pe;
+    if (!fileExists(file)) {
+        error = at(file, {}) + "scene file not found";
+        return nullptr;
+    }
+    if (!yaml::parseYamlFile(file, *doc, pe)) {
+        error = pe.describe();
+        return nullptr;
+    }
+    return compileScene(std::move(doc), error);
+}
+
+std::unique_ptr<ScenePlan> Loader::loadSceneText(std::string_view text, const std::string& fileName,
+                                                 std::string& error) {
+    auto doc = std::make_shared<yaml::Document>();
+    yaml::ParseError pe;
+    if (!yaml::parseYaml(text, fileName, *doc, pe)) {
+        error = pe.describe();
+        return nullptr;
+    }
+    return compileScene(std::move(doc), error);
+}
+
+std::unique_ptr<ScenePlan> Loader::loadDependency(bool isTemplate, const std::string& path,
+                                                  std::string& error) {
+    auto plan = std::make_unique<ScenePlan>();
+    const std::string file = "(load of " + path + ")";
+    bool ok =
+        ensureLayers() && (isTemplate ? templ(path, file, {}) != nullptr : asset(path, file, {}) != nullptr);
+    if (ok) {
+        if (isTemplate)
+            plan->unit.program.templatePath(path);
+        else
+            plan->unit.program.assetPath(path);
+    }
+    if (!ok || !finish(*plan, error)) {
+        if (error.empty()) error = error_;
+        return nullptr;
+    }
+    return plan;
+}
+
+std::unique_ptr<ScenePlan> Loader::compileScene(std::shared_ptr<yaml::Document> doc, std::string& error) {
+    auto plan = std::make_unique<ScenePlan>();
+    plan->doc = doc;
+    const std::string& file = doc->fileName();
+    FileContext c{file, plan->unit.program, &plan->unit};
+    const yaml::Node& root = doc->root();
+    auto done = [&](bool ok) -> std::unique_ptr<ScenePlan> {
+        if (ok && finish(*plan, error)) return std::move(plan);
+        if (error.empty()) error = error_;
+        return nullptr;
+    };
+    if (!ensureLayers()) return done(false);
+    if (!root.isMapping()) {
+        fail(file, root.mark(),
+             "expected a scene: a mapping with name and objects, found " + root.describe());
+        return done(false);
+    }
+    const yaml::Node* objects = nullptr;
+    bool named = false;
+    for (const yaml::MapEntry& e : root.entries()) {
+        if (e.key == "name") {
+            std::string why;
+            if (e.value.isNull() || !e.value.asString(plan->name, why))
+                return done(fail(file, e.value.mark(),
+                                 "the scene's name: expected a text, found " + e.value.describe()));
+            named = true;
+        } else if (e.key == "objects") {
+            objects = &e.value;
+        } else {
+            return done(
+                fail(file, e.keyMark, "unknown key \"" + e.key + "\" in a scene (expected name, objects)"));
+        }
+    }
+    if (!named) return done(fail(file, root.mark(), "missing required key \"name\" in the scene"));
+    if (objects && !objects->isNull()) {
+        if (!objects->isSequence())
+            return done(fail(file, objects->mark(),
+                             "objects: expected a sequence of objects, found " + objects->describe()));
+        // Roots only: a first guess that saves most of the regrowth of big scenes.
+        plan->unit.objects.reserve(objects->size());
+        plan->unit.components.reserve(objects->size() * 2);
+        plan->unit.program.instrs.reserve(objects->size() * 8);
+        pending_.reserve(objects->size() * 2);
+        for (const yaml::Node& item : objects->items())
+            if (!readObject(c, item, -1, true)) return done(false);
+    }
+    return done(true);
+}
+
+const AssetPlan* Loader::asset(std::string_view path, const std::string& file, yaml::Mark mark) {
+    if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
+    if (!checkPath(path, "asset", file, mark)) return nullptr;
+    {
+        std::lock_guard lock(cache_.mutex);
+        if (auto it = cache_.assets.find(path); it != cache_.assets.end()) {
+            return assets_.emplace(std::string(path), it->second).first->second.get();
+        }
+    }
+    auto plan = std::make_shared<AssetPlan>();
+    plan->path = path;
+    plan->file = cache_.root + "/" + plan->path + ".yaml";
+    if (!fileExists(plan->file)) {
+        fail(file, mark, "asset file not found: " + plan->path + " (looked for " + plan->file + ")");
+        return nullptr;
+    }
+    auto doc = std::make_shared<yaml::Document>();
+    yaml::ParseError pe;
+    if (!yaml::parseYamlFile(plan->file, *doc, pe)) {
+        if (error_.empty()) error_ = pe.describe();
+        return nullptr;
+    }
+    plan->doc = doc;
+    // Listed before its fields are read: a reference back to it from there resolves to this same plan.
+    assets_.emplace(plan->path, plan);
+    newAssets_.push_back(plan);
+    return readAssetFile(*plan, *doc) ? plan.get() : nullptr;
+}
+
+bool Loader::readAssetFile(AssetPlan& plan, const yaml::Document& doc) {
+    const std::string& file = plan.file;
+    const yaml::Node& root = doc.root();
+    if (!root.isMapping())
+        return fail(file, root.mark(),
+                    "expected an asset: a mapping with asset: TypeName, found " + root.describe());
+    const yaml::MapEntry* typeEntry = root.findEntry("asset");
+    if (!typeEntry) return fail(file, root.mark(), "missing required key \"asset\" (the asset's type)");
+    const yaml::Node& typeNode = typeEntry->value;
+    if (!typeNode.isScalar())
+        return fail(file, typeNode.mark(), "asset: expected a type name, found " + typeNode.describe());
+    const TypeDesc* type = Registry::instance().find(typeNode.text());
+    if (!type) return fail(file, typeNode.mark(), "unknown type \"" + typeNode.text() + "\"");
+    if (type->role != TypeRole::Asset || !type->createAsset)
+        return fail(file, typeNode.mark(), "type " + type->name + " is not an asset type");
+    plan.type = type;
+    plan.name = lastSegment(plan.path);
+    FileContext c{file, plan.program, nullptr};
+    for (const yaml::MapEntry& e : root.entries()) {
+        if (e.key == "asset") continue;
+        if (e.key == "name") {
+            std::string why;
+            if (e.value.isNull() || !e.value.asString(plan.name, why))
+                return fail(file, e.value.mark(),
+                            "the asset's name: expected a text, found " + e.value.describe());
+            continue;
+        }
+        const FieldDesc* field = type->findField(e.key);
+        if (!field) return fail(file, e.keyMark, "unknown field \"" + e.key + "\" of type " + type->name);
+        if (!readField(c, Where{field}, e.value, 0)) return false;
+    }
+    return true;
+}
+
+const TemplatePlan* Loader::templ(std::string_view path, const std::string& file, yaml::Mark mark) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
+    if (!checkPath(path, "template", file, mark)) return nullptr;
+    {
+        std::lock_guard lock(cache_.mutex);
+        if (auto it = cache_.templates.find(path); it != cache_.templates.end()) {
+            return templates_.emplace(std::string(path), it->second).first->second.get();
+        }
+    }
+    auto plan = std::make_shared<TemplatePlan>();
+    plan->path = path;
+    plan->file = cache_.root + "/" + plan->path + ".yaml";
+    if (!fileExists(plan->file)) {
+        fail(file, mark, "template file not found: " + plan->path + " (looked for " + plan->file + ")");
+        return nullptr;
+    }
+    auto doc = std::make_shared<yaml::Document>();
+    yaml::ParseError pe;
+    if (!yaml::parseYamlFile(plan->file, *doc, pe)) {
+        if (error_.empty()) error_ = pe.describe();
+        return nullptr;
+    }
+    plan->doc = doc;
+    templates_.emplace(plan->path, plan);
+    newTemplates_.push_back(plan);
+    plan->compiling = true;
+    bool ok = readTemplateFile(*plan, *doc);
+    plan->compiling = false;
+    return ok ? plan.get() : nullptr;
+}
+
+bool Loader::readTemplateFile(TemplatePlan& plan, const yaml::Document& doc) {
+    const std::string& file = plan.file;
+    const yaml::Node& root = doc.root();
+    if (!root.isMapping())
+        return fail(file, root.mark(),
+                    "expected a template: a mapping with template: {object}, found " + root.describe());
+    const yaml::Node* object = nullptr;
+    for (const yaml::MapEntry& e : root.entries()) {
+        if (e.key != "template")
+            return fail(file, e.keyMark,
+                        "unknown key \"" + e.key + "\" in a template file (expected template)");
+        object = &e.value;
+    }
+    if (!object)
+        return fail(file, root.mark(), "missing required key \"template\" (the template's root object)");
+    plan.unit.isTemplate = true;
+    FileContext c{file, plan.unit.program, &plan.unit};
+    return readObject(c, *object, -1, true);
+}
+
+bool Loader::finish(ScenePlan& plan, std::string& error) {
+    if (!resolvePending()) {
+        error = error_;
+        return false;
+    }
+    std::lock_guard lock(cache_.mutex);
+    collect(plan);
+    for (auto& a : newAssets_) cache_.assets.emplace(a->path, a);
+    for (auto& t : newTemplates_) cache_.templates.emplace(t->path, t);
+    return true;
+}
+
+// Every asset and template the scene needs, directly or through other plans, each once. Plans taken
+// from the cache name others that only the cache holds. Called with the cache locked.
+void Loader::collect(ScenePlan& plan) {
+    std::unordered_set<const void*> seen;
+    std::vector<const Program*> work{&plan.unit.program};
+    auto findAsset = [&](const std::string& path) -> std::shared_ptr<const AssetPlan> {
+        if (auto it = assets_.find(path); it != assets_.end()) return it->second;
+        auto it = cache_.assets.find(path);
+        return it != cache_.assets.end() ? it->second : nullptr;
+    };
+    auto findTemplate = [&](const std::string& path) -> std::shared_ptr<const TemplatePlan> {
+        if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+        auto it = cache_.templates.find(path);
+        return it != cache_.templates.end() ? it->second : nullptr;
+    };
+    while (!work.empty()) {
+        const Program* p = work.back();
+        work.pop_back();
+        for (const std::string& path : p->assetPaths) {
+            auto a = findAsset(path);
+            if (a && seen.insert(a.get()).second) {
+                plan.assets.push_back(a);
+                work.push_back(&a->program);
+            }
+        }
+        for (const std::string& path : p->templatePaths) {
+            auto t = findTemplate(path);
+            if (t && seen.insert(t.get()).second) {
+                plan.templates.push_back(t);
+                work.push_back(&t->unit.program);
+            }
+        }
+    }
+}
+
+}  // namespace ob::scene

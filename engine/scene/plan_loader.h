@@ -1,0 +1,153 @@
+#pragma once
+// The checking half of loading: reads scene, template and asset files into plans, converting every value
+// and resolving every reference, and stops at the first error with "file:line:column: what". Touches
+// nothing of the engine, so it may run on a worker thread. One Loader per prepare call; plans that came
+// through are committed to the shared cache only when the whole prepare succeeded.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/layer_table.h"
+#include "engine/scene/scene_plan.h"
+
+namespace ob::scene {
+
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+
+/// Plans of assets and templates checked by earlier prepares, shared by every prepare of one source.
+struct PlanCache {
+    std::string root;  ///< the assets root directory
+    std::mutex mutex;
+    StringMap<std::shared_ptr<const AssetPlan>> assets;
+    StringMap<std::shared_ptr<const TemplatePlan>> templates;
+    std::shared_ptr<const LayerTable> layers;
+};
+
+/// Where a value is being written, for messages only (built into text when an error happens).
+struct Where {
+    const FieldDesc* field = nullptr;
+    const Where* parent = nullptr;
+    bool element = false;  ///< a list element: shown as [index]
+    std::uint32_t index = 0;
+    std::string label() const;
+    /// The outermost field of the chain (a field of the component or asset itself).
+    const FieldDesc* top() const;
+};
+
+/// The file being read and the program its writes go to.
+struct FileContext {
+    const std::string& file;
+    Program& program;
+    Unit* unit;  ///< null in asset files: they cannot name scene objects
+};
+
+class Loader {
+  public:
+    explicit Loader(PlanCache& cache) : cache_(cache) {}
+
+    /// A scene file under its file path (root-relative paths are made absolute by the caller).
+    std::unique_ptr<ScenePlan> loadSceneFile(const std::string& file, std::string& error);
+    /// The same from text, under a made-up file name (tests, the fuzzer).
+    std::unique_ptr<ScenePlan> loadSceneText(std::string_view text, const std::string& fileName,
+                                             std::string& error);
+    /// A plan with no objects that only needs one asset or template (direct loads by game code).
+    std::unique_ptr<ScenePlan> loadDependency(bool isTemplate, const std::string& path, std::string& error);
+
+    // --- used by the readers ---
+    /// Records the first error; always returns false so callers can `return fail(...)`.
+    bool fail(const std::string& file, yaml::Mark mark, const std::string& message);
+    /// The checked plan of an asset or template, reading its file on first use; null after an error.
+    const AssetPlan* asset(std::string_view path, const std::string& file, yaml::Mark mark);
+    const TemplatePlan* templ(std::string_view path, const std::string& file, yaml::Mark mark);
+    /// A default-made, never registered instance of the type, for type tests that need an object.
+    Object* prototype(const TypeDesc& type);
+    /// True when objects of `actual` are `wanted` objects (same type, a registered base, or derived).
+    bool isA(const TypeDesc& actual, const TypeDesc& wanted);
+
+    // objects (object_reader.cpp)
+    bool readObject(FileContext& c, const yaml::Node& n, std::int32_t parent, bool isRoot);
+    // values (field_reader.cpp)
+    bool readField(FileContext& c, const Where& w, const yaml::Node& n, std::uint32_t index);
+    bool readVec(FileContext& c, const yaml::Node& n, int count, float* out, const std::string& what);
+
+  private:
+    enum class Need : std::uint8_t { Field, CallTarget, CallArg };
+    /// A reference to resolve once every file is read: an object path, or a template root's component.
+    struct Pending {
+        Program* program = nullptr;
+        const Unit* unit = nullptr;  // where the path is looked up
+        std::uint32_t target = 0;
+        std::string_view path;
+        yaml::Mark mark;
+        const std::string* file = nullptr;
+        Need need = Need::Field;
+        const FieldDesc* field = nullptr;          // Field
+        const TypeDesc* callType = nullptr;        // CallTarget
+        const OperationDesc* operation = nullptr;  // CallTarget, CallArg
+        std::string_view call;                     // CallTarget, CallArg: "Type.Operation" as written
+        const TemplatePlan* templ = nullptr;       // set: a component of this template's root
+        const FieldDesc* top = nullptr;            // Field: the component's or asset's own field
+    };
+
+    std::unique_ptr<ScenePlan> compileScene(std::shared_ptr<yaml::Document> doc, std::string& error);
+    bool finish(ScenePlan& plan, std::string& error);
+    bool ensureLayers();
+    bool readAssetFile(AssetPlan& plan, const yaml::Document& doc);
+    bool readTemplateFile(TemplatePlan& plan, const yaml::Document& doc);
+    bool checkPath(std::string_view path, const char* what, const std::string& file, yaml::Mark mark);
+
+    // object_reader.cpp
+    bool readComponent(FileContext& c, const yaml::Node& n, std::uint32_t object);
+    bool readOverride(FileContext& c, const yaml::Node& n, std::uint32_t object,
+                      const std::string& templatePath);
+    bool readComponentFields(FileContext& c, const yaml::Node& n, const TypeDesc& type, ComponentPlan& cp);
+    bool readLayer(FileContext& c, const yaml::Node& n, std::int32_t& out);
+    std::uint32_t appendTemplate(Unit& unit, const Unit& source, std::int32_t parent);
+
+    // field_reader.cpp
+    bool readScalar(FileContext& c, const Where& w, const yaml::Node& n, Instr& in);
+    bool readColor(FileContext& c, const Where& w, const yaml::Node& n, float* out);
+    bool readRef(FileContext& c, const Where& w, const yaml::Node& n, std::uint32_t& out);
+    bool readResponse(FileContext& c, const Where& w, const yaml::Node& n, std::uint32_t& out);
+    bool readAction(FileContext& c, const Where& w, const yaml::Node& n, ActionPlan& out);
+    bool readArg(FileContext& c, const std::string& call, const yaml::Node* n, ActionPlan& out);
+    /// {asset: p} or {template: p}: false with *kind untouched when the node is neither shape.
+    bool refShape(const yaml::Node& n, std::string_view& kind, const yaml::Node*& path);
+    std::uint32_t addTarget(Program& p, Target t);
+
+    // reference_resolver.cpp
+    bool resolvePending();
+    bool resolve(Pending& p);
+    /// Object paths of a unit, made once per unit on first use; keys view into `paths`.
+    struct PathIndex {
+        std::vector<std::string> paths;
+        std::unordered_map<std::string_view, std::uint32_t> first;
+    };
+    const PathIndex& pathIndex(const Unit& unit);
+    std::string componentList(const Unit& unit, std::uint32_t object);
+    /// Queues a reference of the current file for resolving; fill in what the need requires.
+    Pending& addPending(FileContext& c, std::uint32_t target, std::string_view path, yaml::Mark mark,
+                        Need need);
+    void collect(ScenePlan& plan);
+
+    PlanCache& cache_;
+    std::shared_ptr<const LayerTable> layers_;
+    std::string error_;
+    StringMap<std::shared_ptr<const AssetPlan>> assets_;  // seen by this prepare (cached or new)
+    StringMap<std::shared_ptr<const TemplatePlan>> templates_;
+    std::vector<std::shared_ptr<const AssetPlan>> newAssets_;
+    std::vector<std::shared_ptr<const TemplatePlan>> newTemplates_;
+    std::unordered_map<const TypeDesc*, std::unique_ptr<Object>> prototypes_;
+    std::unordered_map<const Unit*, std::unique_ptr<PathIndex>> pathIndexes_;
+    std::vector<Pending> pending_;
+};
+
+}  // namespace ob::scene

@@ -1,0 +1,167 @@
+#pragma once
+// What a checked file becomes: flat lists of objects and components, and per component a short list of
+// field writes with every value converted and every reference resolved to an index or a path. Building
+// from a plan only creates objects and copies values; nothing is left to check. Plans are immutable once
+// their prepare step succeeded, so scenes prepared later share the plans of assets and templates.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/scene_manager.h"
+#include "engine/reflect/registry.h"
+#include "engine/scene/yaml_document.h"
+
+namespace ob::scene {
+
+enum class TargetKind : std::uint8_t {
+    None,               // an empty reference
+    Object,             // a game object of the unit
+    Transform,          // its transform
+    Component,          // one of its components
+    Asset,              // a shared data asset, by path
+    Template,           // a template's root, by path
+    TemplateTransform,  // the root's transform
+    TemplateComponent,  // one of the root's components
+};
+
+/// Where a reference points once built.
+struct Target {
+    TargetKind kind = TargetKind::None;
+    std::uint32_t object = 0;     ///< unit-local object index (Object, Transform, Component)
+    std::uint32_t component = 0;  ///< index among that object's components (Component, TemplateComponent)
+    std::uint32_t path = 0;       ///< into Program::assetPaths or Program::templatePaths
+};
+
+enum class Op : std::uint8_t {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec,
+    Color,
+    Enum,
+    Ref,
+    Response,
+    BeginRecord,
+    BeginList,
+    End
+};
+
+/// One write. Top-level writes address their field in the owner object; inside BeginRecord..End in the
+/// record; inside BeginList..End in list element `index`.
+struct Instr {
+    Op op = Op::End;
+    std::uint8_t count = 0;            ///< Vec: number of floats (2..4); Color: 4
+    std::uint32_t index = 0;           ///< element index when the write is inside a list
+    const FieldDesc* field = nullptr;  ///< the written field (list elements: the element description)
+    union Value {
+        bool b;
+        std::int32_t i;           // Int, Enum; BeginList: the list's size
+        float f[4];               // Float, Vec, Color
+        const std::string* text;  // String: text owned by the plan's document
+        std::uint32_t index;      // Ref: Program::targets; Response: Program::responses
+    } v{};
+};
+
+struct ActionPlan {
+    std::uint32_t target = 0;  ///< Program::targets
+    const OperationDesc* operation = nullptr;
+    ArgKind arg = ArgKind::None;
+    std::int32_t i = 0;
+    float f = 0.0f;
+    bool b = false;
+    const std::string* text = nullptr;
+    std::uint32_t argTarget = 0;  ///< Program::targets, for object arguments
+};
+
+struct ResponsePlan {
+    std::uint32_t first = 0;  ///< Program::actions
+    std::uint32_t count = 0;
+};
+
+/// The writes of one file, with the tables they index.
+struct Program {
+    std::vector<Instr> instrs;
+    std::vector<Target> targets;
+    std::vector<ActionPlan> actions;
+    std::vector<ResponsePlan> responses;
+    std::vector<std::string> assetPaths;     ///< also the assets this file needs
+    std::vector<std::string> templatePaths;  ///< also the templates this file needs
+
+    std::uint32_t assetPath(std::string_view path) { return intern(assetPaths, path); }
+    std::uint32_t templatePath(std::string_view path) { return intern(templatePaths, path); }
+
+  private:
+    static std::uint32_t intern(std::vector<std::string>& list, std::string_view path) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] == path) return std::uint32_t(i);
+        list.emplace_back(path);
+        return std::uint32_t(list.size() - 1);
+    }
+};
+
+struct ObjectPlan {
+    std::string_view name;  ///< text owned by a plan's document
+    std::string_view tag;
+    std::int32_t parent = -1;  ///< unit-local index; -1 for a root
+    std::uint32_t firstComponent = 0;
+    std::uint32_t componentCount = 0;
+    std::int32_t layer = 0;
+    bool active = true;
+    bool keepAcrossLoads = false;
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f};  ///< local Euler degrees
+    glm::vec3 scale{1.0f};
+};
+
+struct ComponentPlan {
+    const TypeDesc* type = nullptr;
+    const Program* program = nullptr;  ///< where the writes are (a template's, for copied components)
+    std::uint32_t begin = 0;           ///< range in program->instrs
+    std::uint32_t end = 0;
+    std::uint32_t objectBase = 0;  ///< added to the program's object indices to get this unit's
+    std::uint32_t object = 0;      ///< owner, unit-local
+    std::uint32_t overrides = 0;   ///< overrides only: index of the changed component on `object`
+    bool enabled = true;
+    bool setsEnabled = false;  ///< overrides only: `enabled` was written
+};
+
+/// A tree (templates: one root, index 0) or a forest (scenes) of objects, parents before children, in
+/// file order. Template instances are copied in, so building never looks at another plan's objects.
+struct Unit {
+    std::vector<ObjectPlan> objects;
+    std::vector<ComponentPlan> components;  ///< per object, contiguous, in object order
+    std::vector<ComponentPlan> overrides;   ///< changes to components of template instances, in order
+    Program program;
+    bool isTemplate = false;
+};
+
+struct AssetPlan {
+    std::string path;  ///< as written, "data/events/Menu"
+    std::string file;
+    const TypeDesc* type = nullptr;
+    std::string name;
+    Program program;  ///< writes into the asset itself
+    std::shared_ptr<const yaml::Document> doc;
+};
+
+struct TemplatePlan {
+    std::string path;
+    std::string file;
+    Unit unit;
+    std::shared_ptr<const yaml::Document> doc;
+    bool compiling = false;  ///< set while its own file is read (an instance of itself is a cycle)
+};
+
+/// A scene, with every asset and template it needs directly or indirectly.
+struct ScenePlan : PreparedScene {
+    Unit unit;
+    std::shared_ptr<const yaml::Document> doc;
+    std::vector<std::shared_ptr<const AssetPlan>> assets;
+    std::vector<std::shared_ptr<const TemplatePlan>> templates;
+};
+
+}  // namespace ob::scene
