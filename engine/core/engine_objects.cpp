@@ -1,5 +1,6 @@
 // Object lifecycle: creation, adoption of dormant trees, instantiate, activation, destruction, finds.
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -117,14 +118,14 @@ std::unique_ptr<GameObject> Engine::cloneDormant(const GameObject& original) {
     // Copies of the objects first, so that references into the original can be mapped to them.
     CloneRemap remap;
     std::vector<GameObject*> copies(sources.size(), nullptr);
+    std::unordered_map<const GameObject*, GameObject*> copyOf;
+    copyOf.reserve(sources.size());
     auto rootCopy = std::make_unique<GameObject>(original.name() + "(Clone)");
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const GameObject& src = *sources[i];
         GameObject* copy = rootCopy.get();
-        if (i > 0) {
-            auto at = std::find(sources.begin(), sources.end(), &src.transform().parent()->gameObject());
-            copy = &copies[std::size_t(at - sources.begin())]->createDormantChild(src.name());
-        }
+        if (i > 0) copy = &copyOf.at(&src.transform().parent()->gameObject())->createDormantChild(src.name());
+        copyOf[&src] = copy;
         copies[i] = copy;
         copy->tag_ = src.tag_;
         copy->layer_ = src.layer_;

@@ -122,6 +122,8 @@ void Response::invoke() const {
 }
 
 void registerEngineTypes() {
+    // Registering again would free the operation descriptions that loaded responses point at.
+    if (Registry::instance().find("GameObject")) return;
     auto& t = Registry::instance().add(typeid(GameObject), "GameObject", TypeRole::Object);
     t.self = [](Object* o) -> void* { return static_cast<GameObject*>(o); };
     t.isInstance = [](Object* o) { return dynamic_cast<GameObject*>(o) != nullptr; };

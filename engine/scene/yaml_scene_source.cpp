@@ -11,8 +11,8 @@ namespace ob {
 YamlSceneSource::YamlSceneSource(std::string assetsRoot) : cache_(std::make_unique<scene::PlanCache>()) {
     while (assetsRoot.size() > 1 && assetsRoot.back() == '/') assetsRoot.pop_back();
     cache_->root = std::move(assetsRoot);
-    // Registering again would reset the description that loaded responses point at.
-    if (!Registry::instance().find("GameObject")) registerEngineTypes();
+    // GameObject operations are part of every scene's vocabulary (idempotent).
+    registerEngineTypes();
 }
 
 YamlSceneSource::~YamlSceneSource() = default;
