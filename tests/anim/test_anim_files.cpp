@@ -1,0 +1,249 @@
+// Animation data files: malformed controllers and clips are refused with file:line:column, and the
+// shipped zombie controller, its clips and the weapon clips load and behave as the zombie code expects.
+#include <regex>
+
+#include "anim_fixture.h"
+#include "engine/anim/weapon_animation.h"
+#include "engine/core/log.h"
+
+namespace obtest {
+namespace {
+
+struct FileProbe : ob::StateCallback {
+    float windowStart = 0.0f;
+};
+
+// Stand-ins for the game's callbacks, doing what the zombie code's do with the controller.
+struct TurnStandIn : ob::StateCallback {
+    void onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
+        a.SetInteger("ZombieTurn", 0);
+        a.SetBool("ZombieIsTurning", true);
+    }
+    void onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
+        a.SetBool("ZombieIsTurning", false);
+    }
+};
+struct AttackStandIn : ob::StateCallback {
+    float attackStartTime = 0.0f;
+    float attackEndTime = 0.0f;
+    static inline int hitsOpened = 0;
+    bool canAttack = false;
+    void onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
+        a.SetBool("isAttacking", true);
+    }
+    void onStateUpdate(ob::Animator&, const ob::AnimatorStateInfo& s, int) override {
+        bool now = s.normalizedTime >= attackStartTime && s.normalizedTime < attackEndTime;
+        hitsOpened += now && !canAttack;
+        canAttack = now;
+    }
+    void onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
+        a.SetBool("isAttacking", false);
+    }
+};
+struct MotionStandIn : ob::StateCallback {
+    bool disableMotionWhileHit = true;
+    void onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
+        if (disableMotionWhileHit) a.SetBool("DisableMotion", true);
+    }
+    void onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
+        a.SetBool("DisableMotion", false);
+    }
+};
+
+void registerCallbacks() {
+    ob::registerStateCallback<FileProbe>("FileProbe").field("windowStart", &FileProbe::windowStart);
+    ob::registerStateCallback<TurnStandIn>("ZombieTurnOnSpot");
+    ob::registerStateCallback<AttackStandIn>("ZombieAttack")
+        .field("attackStartTime", &AttackStandIn::attackStartTime)
+        .field("attackEndTime", &AttackStandIn::attackEndTime);
+    ob::registerStateCallback<MotionStandIn>("ToggleZombieMotion")
+        .field("disableMotionWhileHit", &MotionStandIn::disableMotionWhileHit);
+}
+
+// "line:column" of the first occurrence of token in text.
+std::string markOf(const std::string& text, const std::string& token) {
+    std::size_t at = text.find(token);
+    EXPECT_NE(at, std::string::npos) << token;
+    std::size_t lineStart = text.rfind('\n', at);
+    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+    int line = 1 + int(std::count(text.begin(), text.begin() + long(at), '\n'));
+    return std::to_string(line) + ":" + std::to_string(at - lineStart + 1);
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    std::string at;       // token where the error points
+    std::string message;  // part of the message
+};
+
+class AnimFilesTest : public AnimTest, public ::testing::WithParamInterface<BadFile> {
+  protected:
+    AnimFilesTest() {
+        registerCallbacks();
+        write("clips/still.yaml", "length: 1\nloop: true\n");
+    }
+};
+
+const std::string kHead =
+    "parameters: [{name: Vertical, type: float}, {name: Go, type: trigger}]\nlayers:\n"
+    "  - name: Base\n    states:\n      - name: A\n";
+
+TEST_P(AnimFilesTest, MalformedControllerPointsAtTheFault) {
+    const BadFile& bad = GetParam();
+    std::string path = write("controller.yaml", bad.text);
+    std::string error;
+    ob::log::Capture log;
+    EXPECT_EQ(ob::loadAnimatorController(engine.assets(), path, &error), nullptr);
+    EXPECT_EQ(error.rfind(path + ":" + markOf(bad.text, bad.at) + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(bad.message), std::string::npos) << error;
+    EXPECT_TRUE(log.contains(error)) << "the failure is logged";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnimFilesTest,
+    ::testing::Values(
+        BadFile{"MisspeltKey", kHead + "        clip: still\n        exittime: 0.5\n", "exittime",
+                "unknown key \"exittime\""},
+        BadFile{"UnknownState",
+                kHead + "        clip: still\n        transitions: [{to: Nowhere, exitTime: 1}]\n", "Nowhere",
+                "no state \"Nowhere\""},
+        BadFile{"UnknownParameter",
+                kHead + "        clip: still\n        transitions: [{to: A, conditions: [\"Speed > 1\"]}]\n",
+                "\"Speed > 1\"", "no parameter \"Speed\""},
+        BadFile{"ConditionOfWrongType",
+                kHead + "        clip: still\n        transitions: [{to: A, conditions: [Vertical]}]\n",
+                "Vertical]", "does not apply to the float parameter"},
+        BadFile{"UnknownCallback", kHead + "        clip: still\n        callbacks: [{type: Nobody}]\n",
+                "Nobody", "unknown state callback type \"Nobody\""},
+        BadFile{"UnknownCallbackField",
+                kHead + "        clip: still\n        callbacks: [{type: FileProbe, nosuch: 1}]\n", "nosuch",
+                "FileProbe has no field \"nosuch\""},
+        BadFile{"BadCallbackValue",
+                kHead + "        clip: still\n        callbacks: [{type: FileProbe, windowStart: soon}]\n",
+                "soon", "soon"},
+        BadFile{"MissingClip", kHead + "        clip: ghost\n", "ghost", "clip \"ghost\" cannot be loaded"},
+        BadFile{"BlendOverTrigger",
+                kHead + "        blend: Go\n        children: [{threshold: 0, clip: still}]\n", "Go\n",
+                "a blend runs over a float parameter"},
+        BadFile{"NoLayers", "parameters: [{name: X, type: float}]\nlayers: []\n", "[]",
+                "at least one layer"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST_F(AnimTest, SyntaxErrorsAndFaultyClipsGiveTheirOwnFileLineAndColumn) {
+    std::string error;
+    std::string path = write("broken.yaml", "layers:\n  - name: Base\n    states: [{name: A, clip: still}\n");
+    EXPECT_EQ(ob::loadAnimatorController(engine.assets(), path, &error), nullptr);
+    EXPECT_TRUE(std::regex_search(error, std::regex("broken\\.yaml:[0-9]+:[0-9]+: "))) << error;
+
+    std::string clip = write("clips/tail.yaml", "length: 1\nbones:\n  Tail: [[0, 1, 2, 3]]\n");
+    path = write("tailed.yaml", "layers: [{name: Base, states: [{name: A, clip: tail}]}]\n");
+    EXPECT_EQ(ob::loadAnimatorController(engine.assets(), path, &error), nullptr);
+    EXPECT_EQ(error.rfind(path + ":1:", 0), 0u) << error;
+    EXPECT_NE(error.find(clip + ":3:3: unknown bone \"Tail\""), std::string::npos) << error;
+
+    std::string gun = write("gun.yaml", "clips:\n  Fire:\n    keys: [[0, 0, 0, 0, 0, 0, 0], [0.1, 0, 0]]\n");
+    EXPECT_EQ(ob::readWeaponClipSet(gun, error), nullptr);
+    EXPECT_EQ(error.rfind(gun + ":3:35: expected [time, x, y, z, pitch, yaw, roll]", 0), 0u) << error;
+}
+
+class ShippedAssetsTest : public AnimTest {
+  protected:
+    ShippedAssetsTest() { registerCallbacks(); }
+    static std::string asset(const std::string& p) {
+        return std::string(OB_SOURCE_DIR) + "/assets/anim/" + p;
+    }
+};
+
+TEST_F(ShippedAssetsTest, ZombieControllerOffersTheParametersAndStatesTheZombieUses) {
+    std::string error;
+    ob::AnimatorController* c =
+        ob::loadAnimatorController(engine.assets(), asset("zombie_controller.yaml"), &error);
+    ASSERT_NE(c, nullptr) << error;
+    using T = ob::AnimatorParameterType;
+    const std::pair<const char*, T> expected[] = {
+        {"Vertical", T::Float},       {"idleAnimation", T::Float}, {"ZombieTurn", T::Int},
+        {"ZombieIsTurning", T::Bool}, {"Eating", T::Bool},         {"LocomotionMirror", T::Bool},
+        {"Attack", T::Trigger},       {"AttackMirror", T::Bool},   {"isAttacking", T::Bool},
+        {"HitReaction", T::Trigger},  {"HitID", T::Int},           {"DisableMotion", T::Bool},
+        {"Death", T::Trigger},        {"DeathID", T::Int},         {"DeathMirror", T::Bool},
+    };
+    for (const auto& [name, type] : expected) {
+        int i = c->findParameter(name);
+        ASSERT_GE(i, 0) << name;
+        EXPECT_EQ(c->parameters[std::size_t(i)].type, type) << name;
+    }
+    EXPECT_GE(c->findState(0, "Biting Loop"), 0);
+
+    for (const char* weapon : {"handgun", "m14", "ak", "smg"}) {
+        ob::WeaponClipSet* set =
+            ob::loadWeaponClipSet(engine.assets(), asset(std::string("weapons/") + weapon + ".yaml"));
+        ASSERT_NE(set, nullptr) << weapon;
+        EXPECT_NE(set->find("Fire"), nullptr) << weapon;
+        EXPECT_NE(set->find("Reload"), nullptr) << weapon;
+    }
+    for (const char* weapon : {"axe", "bat", "knife"}) {
+        ob::WeaponClipSet* set =
+            ob::loadWeaponClipSet(engine.assets(), asset(std::string("weapons/") + weapon + ".yaml"));
+        ASSERT_NE(set, nullptr) << weapon;
+        EXPECT_EQ(set->clips.size(), 3u) << weapon;
+    }
+}
+
+TEST_F(ShippedAssetsTest, ZombieControllerPlaysTheZombiesStatesFromItsParameters) {
+    ob::AnimatorController* c = ob::loadAnimatorController(engine.assets(), asset("zombie_controller.yaml"));
+    ASSERT_NE(c, nullptr);
+    ob::Animator& z = character(c);
+    z.applyRootMotion = true;
+    auto state = [&] { return z.GetCurrentAnimatorStateInfo(0); };
+    frames(1);
+    EXPECT_TRUE(state().IsName("Locomotion"));
+
+    // Turn on the spot: the callback clears the request and flags the turn until the state is left.
+    z.SetInteger("ZombieTurn", -1);
+    frames(2);
+    EXPECT_TRUE(z.GetBool("ZombieIsTurning"));
+    EXPECT_EQ(z.GetInteger("ZombieTurn"), 0);
+    frames(90);
+    EXPECT_TRUE(state().IsName("Locomotion"));
+    EXPECT_FALSE(z.GetBool("ZombieIsTurning"));
+    EXPECT_NEAR(ob::deltaAngle(z.transform().eulerAngles().y, 270.0f), 0.0f, 12.0f)
+        << "turned about 90° left";
+
+    // An attack: isAttacking while in the state, one damage window.
+    AttackStandIn::hitsOpened = 0;
+    z.SetTrigger("Attack");
+    frames(2);
+    EXPECT_TRUE(z.GetBool("isAttacking"));
+    frames(120);
+    EXPECT_FALSE(z.GetBool("isAttacking"));
+    EXPECT_EQ(AttackStandIn::hitsOpened, 1);
+
+    // Eating ends in the biting loop.
+    z.SetBool("Eating", true);
+    frames(120);
+    EXPECT_TRUE(state().IsName("Biting Loop"));
+    z.SetBool("Eating", false);
+    frames(40);
+    EXPECT_TRUE(state().IsName("Locomotion"));
+
+    // A hit freezes motion while it plays; death 2 falls forward and stays down.
+    z.SetTrigger("HitReaction");
+    z.SetInteger("HitID", 2);
+    frames(2);
+    EXPECT_TRUE(state().IsName("Hit Shoulder") || z.GetNextAnimatorStateInfo(0).IsName("Hit Shoulder"));
+    EXPECT_TRUE(z.GetBool("DisableMotion"));
+    frames(80);
+    EXPECT_FALSE(z.GetBool("DisableMotion"));
+    z.SetTrigger("Death");
+    z.SetInteger("DeathID", 2);
+    frames(130);
+    EXPECT_TRUE(state().IsName("Death Front"));
+    z.SetTrigger("HitReaction");
+    frames(30);
+    EXPECT_TRUE(state().IsName("Death Front")) << "nothing leaves a death";
+    EXPECT_LT(z.GetBoneTransform(ob::HumanBone::Head)->position().y, 0.4f) << "lying on the ground";
+}
+
+}  // namespace
+}  // namespace obtest
