@@ -1,0 +1,50 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/reflect/registry.h"
+
+namespace ob {
+
+AudioClip::AudioClip(std::shared_ptr<const PcmBuffer> pcm) : pcm_(std::move(pcm)) {
+    if (pcm_) setName(pcm_->name);
+}
+
+std::unique_ptr<AudioClip> AudioClip::fromPcm16(std::string name, std::vector<int16_t> interleaved,
+                                                int channels, int sampleRate) {
+    if (channels < 1 || channels > 2 || sampleRate < kMinRate || sampleRate > kMaxRate ||
+        interleaved.empty() || interleaved.size() % std::size_t(channels) != 0) {
+        log::error("audio clip \"", name, "\": needs 1 or 2 channels, a rate of ", kMinRate, " to ", kMaxRate,
+                   " Hz and whole frames (got ", channels, " channels, ", sampleRate, " Hz, ",
+                   interleaved.size(), " samples)");
+        return nullptr;
+    }
+    auto pcm = std::make_shared<PcmBuffer>();
+    pcm->name = std::move(name);
+    pcm->channels = channels;
+    pcm->sampleRate = sampleRate;
+    pcm->samples = std::move(interleaved);
+    return std::make_unique<AudioClip>(std::move(pcm));
+}
+
+std::unique_ptr<AudioClip> AudioClip::fromFloat(std::string name, const std::vector<float>& interleaved,
+                                                int channels, int sampleRate) {
+    return fromPcm16(std::move(name), toPcm16(interleaved), channels, sampleRate);
+}
+
+void AudioClip::registerType() {
+    registerAsset<AudioClip>("AudioClip");
+}
+
+std::vector<int16_t> toPcm16(const std::vector<float>& samples) {
+    std::vector<int16_t> out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float s = std::clamp(samples[i], -1.0f, 1.0f);
+        out[i] = int16_t(std::floor(s * 32767.0f + 0.5f));
+    }
+    return out;
+}
+
+}  // namespace ob

@@ -1,0 +1,45 @@
+#pragma once
+// The generators behind each synthesised clip (private to engine/audio). Each returns its samples at
+// synth::kRate (mono, or interleaved stereo where the library table says so), before normalisation.
+#include "engine/audio/synth_dsp.h"
+
+namespace ob::synth {
+
+// synth_weapons.cpp
+Mono shotHandgun(Noise& noise);
+Mono shotM14(Noise& noise);
+Mono shotAk(Noise& noise);
+Mono shotSmg(Noise& noise);
+Mono emptyClick(Noise& noise);
+Mono reload(Noise& noise);
+Mono equip(Noise& noise);
+Mono meleeSwing(Noise& noise);
+Mono meleeHit(Noise& noise);
+
+// synth_zombie.cpp: variant is 0, 1 or 2
+Mono zombieGroan(Noise& noise, int variant);
+Mono zombieBite(Noise& noise, int variant);
+Mono zombieHurt(Noise& noise, int variant);
+
+// synth_player.cpp
+Mono footstepSlow(Noise& noise);
+Mono footstepFast(Noise& noise);
+Mono jump(Noise& noise);
+Mono land(Noise& noise);
+Mono playerHit(Noise& noise);
+Mono playerDeath(Noise& noise);
+
+// synth_ui.cpp
+Mono buttonClick(Noise& noise);
+Mono buttonComplete(Noise& noise);
+Mono buttonFailed(Noise& noise);
+Mono waveStart(Noise& noise);
+Mono waveEnd(Noise& noise);
+Mono waveFinish(Noise& noise);
+Mono missionComplete(Noise& noise);
+Mono missionFailed(Noise& noise);
+
+// synth_music.cpp: interleaved stereo whose last sample runs on into the first.
+Mono menuMusic(Noise& noise);
+
+}  // namespace ob::synth
