@@ -118,7 +118,7 @@ void Engine::frame() {
     lastClock_ = now;
     const float dt = float(std::clamp(raw, 0.0, double(Time::kMaximumDeltaTime)));
     input_->beginFrame(dt);
-    for (EngineSystem* s : systems_) s->platformEvents(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->platformEvents(*this);
 
     // 2. time
     ++time_.frameCount;
@@ -140,7 +140,7 @@ void Engine::frame() {
         time_.inPhysicsStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         forEachUpdating([this](Component& c) { callHook(c, &Component::onPhysicsStep, "onPhysicsStep"); });
-        for (EngineSystem* s : systems_) s->physicsStep(*this, time_.fixedDeltaTime);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, time_.fixedDeltaTime);
         physicsAccumulator_ -= time_.fixedDeltaTime;
         ++steps;
     }
@@ -157,13 +157,13 @@ void Engine::frame() {
     queue_->drain();
 
     // 7. animation
-    for (EngineSystem* s : systems_) s->animate(*this, time_.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(*this, time_.deltaTime);
 
     // 8. onAfterUpdate
     forEachUpdating([this](Component& c) { callHook(c, &Component::onAfterUpdate, "onAfterUpdate"); });
 
     // 9. render
-    for (EngineSystem* s : systems_) s->render(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
 
     // 10. end of frame
     routines_.resumeEndOfFrame();

@@ -65,6 +65,7 @@ public:
     void frame();
     /// Advances the stepped clock by dt and runs a frame, n times. Requires useSteppedClock().
     void stepFrames(int n, double dt);
+    /// Safe to call from inside a frame (a system added during a step already takes part in it).
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
     /// Focus lost (true) or regained (false): every live enabled component hears onAppPause.

@@ -254,7 +254,7 @@ void Engine::destroyNow(GameObject& root) {
             c.life().destroyed = true;
             if (c.life().liveIndex < live_.size() && live_[c.life().liveIndex] == &c) live_[c.life().liveIndex] = nullptr;
         }
-        for (EngineSystem* s : systems_) s->objectDestroyed(*go);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectDestroyed(*go);
     }
     if (Transform* p = root.transform_.parent_) {
         std::erase(p->children_, &root.transform_);
