@@ -2,6 +2,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
+#include "engine/physics/world_impl.h"
 #include "engine/reflect/registry.h"
 
 namespace ob {
@@ -32,6 +33,15 @@ void StaticGeometry::appendWorldTriangles(std::vector<glm::vec3>& out, bool walk
         if (!valid(meshIndices[i]) || !valid(meshIndices[i + 1]) || !valid(meshIndices[i + 2])) continue;
         for (std::size_t k = 0; k < 3; ++k) out.push_back(t.transformPoint(meshVertices[std::size_t(meshIndices[i + k])]));
     }
+}
+
+void StaticGeometry::onEnable() {
+    if (Engine* e = gameObject().engine()) PhysicsWorld::of(*e).impl().addLevel(*this);
+}
+
+void StaticGeometry::onDisable() {
+    if (Engine* e = gameObject().engine())
+        if (PhysicsWorld* w = PhysicsWorld::find(*e)) w->impl().removeLevel(*this);
 }
 
 void StaticGeometry::registerType() {

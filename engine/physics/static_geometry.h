@@ -29,6 +29,10 @@ public:
     void appendWorldTriangles(std::vector<glm::vec3>& out, bool walkableOnly) const;
 
     static void registerType();
+
+    /// Its parts are static collision while it is enabled; edits and moves count from the next physics step.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace ob

@@ -1,0 +1,171 @@
+// Navigation costs on a 100 m × 100 m town: one physics step of agents chasing a moving target, and
+// building the town's navmesh by baking and from the disk cache.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_world.h"
+#include "engine/nav/off_mesh_link.h"
+#include "engine/physics/static_geometry.h"
+
+namespace {
+
+using namespace ob;
+
+void addBox(StaticGeometry& g, glm::vec3 center, glm::vec3 size, bool walkable) {
+    StaticBox b;
+    b.center = center;
+    b.size = size;
+    b.walkable = walkable;
+    g.boxes.push_back(b);
+}
+
+// Ground, a grid of 7 × 7 blocks of houses with streets between them, crates and low walls in the
+// streets, two raised yards with ramps, and a few walls with vault links.
+void buildTown(Engine& engine) {
+    Random rng(1234);
+    GameObject& go = engine.createObject("Town");
+    auto& g = go.addComponent<StaticGeometry>();
+    addBox(g, {0, -0.5f, 0}, {100, 1, 100}, true);
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j) {
+            const float cx = -42.0f + i * 14.0f, cz = -42.0f + j * 14.0f;
+            const float w = rng.range(5.0f, 8.0f), d = rng.range(5.0f, 8.0f), h = rng.range(3.0f, 9.0f);
+            addBox(g, {cx, h / 2, cz}, {w, h, d}, false);
+            // Crates in the street next to the block.
+            addBox(g, {cx + 7.0f, 0.5f, cz + rng.range(-3.0f, 3.0f)}, {1.2f, 1.0f, 1.2f}, false);
+        }
+    for (float x : {-21.0f, 21.0f}) {
+        addBox(g, {x, 0.5f, 49.0f - 7.0f}, {6, 1, 6}, true);  // raised yard
+        GameObject& ramp = engine.createObject("Ramp", &go.transform());
+        auto& r = ramp.addComponent<StaticGeometry>();
+        r.meshVertices = {{x - 1.5f, 0, 35}, {x - 1.5f, 1, 39}, {x + 1.5f, 1, 39}, {x + 1.5f, 0, 35}};
+        r.meshIndices = {0, 1, 2, 0, 2, 3};
+    }
+    for (int k = 0; k < 4; ++k) {
+        const float z = -35.0f + k * 14.0f;
+        addBox(g, {0, 1.0f, z}, {0.4f, 2.0f, 5.0f}, false);  // a wall across the street
+        GameObject& l = engine.createObject("Vault");
+        GameObject& a = engine.createObject("A", &l.transform());
+        GameObject& b = engine.createObject("B", &l.transform());
+        a.transform().setPosition({-1.2f, 0, z});
+        b.transform().setPosition({1.2f, 0, z});
+        auto& link = l.addComponent<OffMeshLink>();
+        link.startTransform = &a.transform();
+        link.endTransform = &b.transform();
+    }
+}
+
+std::string benchCacheDirectory() {
+    return (std::filesystem::temp_directory_path() / ("outbreak-nav-bench-" + std::to_string(::getpid())))
+        .string();
+}
+
+// Sets its agent's destination to the target every physics step, as a chasing zombie does.
+struct Chaser : Component {
+    Ref<Transform> target;
+    NavMeshAgent* agent = nullptr;
+    void onPhysicsStep() override {
+        if (Transform* t = target.get()) agent->SetDestination(t->position());
+    }
+};
+
+// One physics step (one 0.02 s frame) of N agents chasing a target that runs through the town.
+void BM_NavAgents(benchmark::State& state) {
+    log::setLevel(LogLevel::Warning);
+    Engine engine;
+    engine.useSteppedClock();
+    NavWorldDef def;
+    def.useCache = false;
+    NavWorld& world = NavWorld::create(engine, def);
+    buildTown(engine);
+    world.build();
+    GameObject& target = engine.createObject("Player");
+    Random rng(99);
+    for (int i = 0; i < state.range(0); ++i) {
+        NavMeshHit hit;
+        glm::vec3 p(rng.range(-48.0f, 48.0f), 0, rng.range(-48.0f, 48.0f));
+        while (!world.samplePosition(p, 0.5f, hit))
+            p = {rng.range(-48.0f, 48.0f), 0, rng.range(-48.0f, 48.0f)};
+        GameObject& z = engine.createObject("Zombie");
+        z.transform().setPosition(hit.position);
+        auto& a = z.addComponent<NavMeshAgent>();
+        a.speed = 1.5f;
+        a.stoppingDistance = 1.0f;
+        auto& c = z.addComponent<Chaser>();
+        c.agent = &a;
+        c.target = &target.transform();
+    }
+    // The player runs round a loop of streets (x and z = ±21) at 4 m/s.
+    double along = 0.0;
+    auto moveTarget = [&] {
+        along = std::fmod(along + 4.0 * 0.02, 168.0);
+        const float s = float(std::fmod(along, 42.0)) - 21.0f;
+        const int side = int(along / 42.0);
+        const glm::vec3 p = side == 0   ? glm::vec3(s, 1, -21)
+                            : side == 1 ? glm::vec3(21, 1, s)
+                            : side == 2 ? glm::vec3(-s, 1, 21)
+                                        : glm::vec3(-21, 1, -s);
+        target.transform().setPosition(p);
+    };
+    for (int i = 0; i < 100; ++i) {  // paths planned, crowd moving
+        moveTarget();
+        engine.stepFrames(1, 0.02);
+    }
+    for (auto _ : state) {
+        moveTarget();
+        engine.stepFrames(1, 0.02);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["polygons"] = world.stats().polygons;
+    state.counters["plans/step"] = double(world.stats().plans) / double(state.iterations() + 100);
+    state.counters["follows/step"] = double(world.stats().follows) / double(state.iterations() + 100);
+}
+BENCHMARK(BM_NavAgents)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Building the town's navmesh: Recast bake, or the same mesh read back from the disk cache (both
+// include gathering the triangles and hashing them).
+void BM_NavBake(benchmark::State& state, bool fromCache) {
+    log::setLevel(LogLevel::Warning);
+    const std::string dir = benchCacheDirectory();
+    std::filesystem::remove_all(dir);
+    NavWorldStats last;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            auto engine = std::make_unique<Engine>();
+            NavWorldDef def;
+            def.cacheDirectory = dir;
+            def.useCache = fromCache;
+            NavWorld& world = NavWorld::create(*engine, def);
+            buildTown(*engine);
+            if (fromCache && world.stats().bakes == 0 && !std::filesystem::exists(dir))
+                world.build();  // fill it
+            engine = std::make_unique<Engine>();
+            NavWorld& fresh = NavWorld::create(*engine, def);
+            buildTown(*engine);
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(fresh.build());
+            state.PauseTiming();
+            last = fresh.stats();
+            engine.reset();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["polygons"] = last.polygons;
+    state.counters["bakes"] = last.bakes;
+    state.counters["cacheLoads"] = last.cacheLoads;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK_CAPTURE(BM_NavBake, bake, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NavBake, cache, true)->Unit(benchmark::kMillisecond);
+
+}  // namespace

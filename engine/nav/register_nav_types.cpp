@@ -1,0 +1,20 @@
+#include "engine/nav/register_nav_types.h"
+
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_settings.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/nav/off_mesh_link.h"
+#include "engine/reflect/registry.h"
+
+namespace ob {
+
+void registerNavTypes() {
+    // Registering again would free the descriptions that loaded scenes point at.
+    if (Registry::instance().find("NavMeshAgent")) return;
+    NavMeshSettings::registerType();
+    NavMeshSurface::registerType();
+    OffMeshLink::registerType();
+    NavMeshAgent::registerType();
+}
+
+}  // namespace ob

@@ -1,0 +1,31 @@
+#include "engine/physics/character_motion.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/world_impl.h"
+
+namespace ob {
+
+ColliderShape CharacterMotion::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    s.direction = 1;
+    return s;
+}
+
+int CharacterMotion::move(const glm::vec3& delta) {
+    Engine* e = gameObject().engine();
+    if (!e || !isActiveAndEnabled()) return kCollidedNone;
+    flags_ = PhysicsWorld::of(*e).impl().moveCharacter(*this, delta, grounded_, velocity_);
+    return flags_;
+}
+
+void CharacterMotion::onDisable() {
+    Collider::onDisable();
+    grounded_ = false;
+    velocity_ = glm::vec3(0.0f);
+}
+
+}  // namespace ob

@@ -1,0 +1,81 @@
+#pragma once
+// Colliders: the shapes the physics world knows. A collider takes its layer and tag from its object and
+// its pose (and scale) from its object's transform. On an object (or below one) carrying a Rigidbody a
+// solid collider becomes part of that body; otherwise it is static, or kinematic when code moves it.
+// A trigger collider never blocks anything: it reports contacts (onTriggerEnter/Stay/Exit) instead.
+// Enabling, disabling and destroying colliders at any time is safe.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace ob {
+
+class Rigidbody;
+
+/// The primitive a collider describes, in its object's local space (before scale).
+struct ColliderShape {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Sphere;
+    glm::vec3 center{0.0f};  ///< metres, local to the object
+    glm::vec3 size{1.0f};    ///< box: full extents, metres
+    float radius = 0.5f;     ///< sphere and capsule, metres
+    float height = 2.0f;     ///< capsule: end to end, caps included, metres
+    int direction = 1;       ///< capsule: its axis, 0 = X, 1 = Y, 2 = Z (local)
+};
+
+/// Internal link between a component and its record in the physics world; a copy starts unlinked.
+struct PhysicsSlot {
+    int index = -1;
+    PhysicsSlot() = default;
+    PhysicsSlot(const PhysicsSlot&) {}
+    PhysicsSlot& operator=(const PhysicsSlot&) { return *this; }
+};
+
+class Collider : public Component {
+  public:
+    /// True: reports contacts and blocks nothing. May change at run time (read every physics step).
+    bool isTrigger = false;
+
+    /// The primitive, local to the object. Read every physics step, so fields may change at any time.
+    virtual ColliderShape shape() const = 0;
+    /// The Rigidbody this collider is part of (on its object or the nearest parent), or nullptr.
+    Rigidbody* attachedRigidbody() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    PhysicsSlot& physicsSlot() { return slot_; }  ///< internal to the physics world
+
+  private:
+    PhysicsSlot slot_;
+};
+
+/// A box: `center` and full `size` in local metres (scaled by the object's scale).
+class BoxCollider : public Collider {
+  public:
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+    ColliderShape shape() const override;
+};
+
+/// A sphere of `radius` metres around `center`. A radius of 0 or less touches nothing. The radius may change
+/// every step (the player's awareness sensor grows and shrinks).
+class SphereCollider : public Collider {
+  public:
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+    ColliderShape shape() const override;
+};
+
+/// A capsule along a local axis: `height` end to end (caps included, at least 2 × radius), `direction`
+/// 0 = X, 1 = Y, 2 = Z.
+class CapsuleCollider : public Collider {
+  public:
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+    ColliderShape shape() const override;
+};
+
+}  // namespace ob

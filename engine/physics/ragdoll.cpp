@@ -1,0 +1,101 @@
+#include "engine/physics/ragdoll.h"
+
+#include <map>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/world_impl.h"
+
+namespace ob {
+
+void RagdollJoint::onEnable() {
+    if (Engine* e = gameObject().engine()) PhysicsWorld::of(*e).impl().addJoint(*this);
+}
+
+void RagdollJoint::onDisable() {
+    if (Engine* e = gameObject().engine())
+        if (PhysicsWorld* w = PhysicsWorld::find(*e)) w->impl().removeJoint(*this);
+}
+
+namespace {
+
+Collider& addCollider(GameObject& go, const ColliderShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            auto& c = go.addComponent<BoxCollider>();
+            c.center = s.center;
+            c.size = s.size;
+            return c;
+        }
+        case ColliderShape::Kind::Sphere: {
+            auto& c = go.addComponent<SphereCollider>();
+            c.center = s.center;
+            c.radius = s.radius;
+            return c;
+        }
+        case ColliderShape::Kind::Capsule:
+            break;
+    }
+    auto& c = go.addComponent<CapsuleCollider>();
+    c.center = s.center;
+    c.radius = s.radius;
+    c.height = s.height;
+    c.direction = s.direction;
+    return c;
+}
+
+}  // namespace
+
+std::vector<Rigidbody*> Ragdoll::build(GameObject& root, const RagdollDef& def) {
+    std::vector<Rigidbody*> out;
+    std::map<std::string, Rigidbody*> byBone;
+    for (const RagdollPartDef& part : def.parts) {
+        Transform* bone = part.bone.empty() ? &root.transform() : root.transform().find(part.bone);
+        if (!bone) {
+            log::warning("ragdoll of \"", root.name(), "\": no bone \"", part.bone, "\"; part skipped");
+            continue;
+        }
+        Rigidbody* parent = nullptr;
+        if (!part.parentBone.empty()) {
+            auto it = byBone.find(part.parentBone);
+            if (it != byBone.end())
+                parent = it->second;
+            else
+                log::warning("ragdoll of \"", root.name(), "\": part \"", part.bone, "\" hangs from \"",
+                             part.parentBone, "\", which is not built; it gets no joint");
+        }
+        GameObject& go = bone->gameObject();
+        Rigidbody* rb = go.getComponent<Rigidbody>();
+        if (!rb) rb = &go.addComponent<Rigidbody>();
+        rb->mass = part.mass;
+        rb->isKinematic = true;
+        Collider& c = addCollider(go, part.shape);
+        c.setEnabled(def.collidersWhileKinematic);
+        if (parent && parent != rb) {
+            auto& j = go.addComponent<RagdollJoint>();
+            j.connectedBody = parent;
+            j.kind = part.joint;
+            j.axis = part.axis;
+            j.swingLimit = part.swingLimit;
+            j.twistLimit = part.twistLimit;
+            j.lowLimit = part.lowLimit;
+            j.highLimit = part.highLimit;
+        }
+        byBone[part.bone] = rb;
+        out.push_back(rb);
+    }
+    return out;
+}
+
+void Ragdoll::release(const std::vector<Ref<Rigidbody>>& bodies, float force, const glm::vec3& centre,
+                      float radius, float upwardsModifier) {
+    for (const Ref<Rigidbody>& ref : bodies) {
+        Rigidbody* rb = ref.get();
+        if (!rb) continue;
+        rb->isKinematic = false;
+        rb->addExplosionForce(force, centre, radius, upwardsModifier);
+        for (Collider* c : rb->gameObject().getComponents<Collider>()) c->setEnabled(true);
+    }
+}
+
+}  // namespace ob

@@ -1,0 +1,283 @@
+// Agents on small box levels: arriving, partial paths, off-mesh links, keeping apart, stopping, moving
+// targets, and the cases without a navmesh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/nav/nav_mesh.h"
+#include "nav_fixture.h"
+
+namespace ob::test {
+namespace {
+
+using Status = NavMeshPathStatus;
+
+class NavAgentTest : public NavFixture {};
+
+TEST_F(NavAgentTest, ReachesDestinationUpARampAndStandsOnTheSurface) {
+    // Ground at y = 0, a ramp up to a platform at y = 1.
+    box(-20, 20, -10, 10, 0.0f);
+    box(8, 14, -2, 2, 1.0f, 1.0f);
+    GameObject& ramp = engine->createObject("Ramp");
+    auto& g = ramp.addComponent<StaticGeometry>();
+    g.meshVertices = {{4, 0, -2}, {4, 0, 2}, {8, 1, 2}, {8, 1, -2}};
+    g.meshIndices = {0, 1, 2, 0, 2, 3};
+
+    struct Case {
+        float stoppingDistance, baseOffset;
+    };
+    const glm::vec3 goal(12, 1, 0);
+    for (Case c : {Case{0.0f, 0.0f}, Case{1.5f, 1.0f}}) {
+        NavMeshAgent& a = agent({-5, 0, 0}, c.baseOffset);
+        a.stoppingDistance = c.stoppingDistance;
+        ASSERT_TRUE(a.SetDestination(goal));
+        EXPECT_TRUE(a.hasPath());
+        EXPECT_EQ(a.pathStatus(), Status::PathComplete);
+        EXPECT_NEAR(a.remainingDistance(), 17.1f, 0.6f) << "path length along the ramp";
+        EXPECT_TRUE(stepUntil(12.0, [&] { return a.remainingDistance() <= c.stoppingDistance; }))
+            << "stoppingDistance " << c.stoppingDistance << ": remaining " << a.remainingDistance();
+        seconds(1.0);
+        const glm::vec3 p = a.transform().position();
+        EXPECT_LE(a.remainingDistance(), c.stoppingDistance + 0.02f);
+        EXPECT_NEAR(flatDistance(p, goal), c.stoppingDistance, 0.1f);
+        EXPECT_NEAR(p.y, 1.0f + c.baseOffset, 0.1f) << "the pivot sits baseOffset above the platform";
+        EXPECT_LT(glm::length(a.velocity()), 0.01f);
+        EXPECT_TRUE(a.hasPath());
+        EXPECT_GT(glm::dot(a.transform().forward(), glm::vec3(1, 0, 0)), 0.9f) << "faces the way it walked";
+        engine->destroy(a.gameObject());
+        seconds(0.02);
+    }
+}
+
+TEST_F(NavAgentTest, UnreachableIslandGivesPartialPathToTheNearestPoint) {
+    box(-20, 20, -10, 10, 0.0f);
+    box(25, 31, -3, 3, 0.0f);  // 5 m of nothing in between
+    NavMeshAgent& a = agent({0, 0, 0});
+    ASSERT_TRUE(a.SetDestination({28, 0, 0}));
+    EXPECT_EQ(a.pathStatus(), Status::PathPartial);
+    EXPECT_TRUE(a.hasPath());
+    seconds(8.0);
+    EXPECT_NEAR(a.transform().position().x, 19.5f, 0.3f) << "walks to the edge nearest the island";
+    EXPECT_LT(glm::length(a.velocity()), 0.01f);
+    EXPECT_EQ(a.pathStatus(), Status::PathPartial);
+}
+
+TEST_F(NavAgentTest, StopsAtOffMeshLinkAndGoesOnAfterCompletion) {
+    // Two grounds with a 2 m gap, joined by a link.
+    box(-20, 0, -10, 10, 0.0f);
+    box(2, 20, -10, 10, 0.0f);
+    struct Case {
+        const char* name;
+        bool biDirectional;
+        glm::vec3 from, to;
+        bool crosses;
+    };
+    const glm::vec3 west(-10, 0, 0), east(10, 0, 0);
+    for (Case c : {Case{"forward", true, west, east, true}, Case{"backward", true, east, west, true},
+                   Case{"one way, wrong way", false, east, west, false}}) {
+        SCOPED_TRACE(c.name);
+        OffMeshLink& l = link({-0.2f, 0, 0}, {2.2f, 0, 0}, c.biDirectional);
+        NavMeshAgent& a = agent(c.from);
+        ASSERT_TRUE(a.SetDestination(c.to));
+        if (!c.crosses) {
+            EXPECT_EQ(a.pathStatus(), Status::PathPartial);
+            seconds(6.0);
+            EXPECT_FALSE(a.isOnOffMeshLink());
+            EXPECT_GT(a.transform().position().x, 2.0f) << "stays on its own side";
+        } else {
+            EXPECT_EQ(a.pathStatus(), Status::PathComplete);
+            ASSERT_GE(a.path().corners.size(), 3u);
+            EXPECT_LT(flatDistance(a.path().corners.back(), c.to), 0.05f) << "corners run past the link";
+            ASSERT_TRUE(stepUntil(8.0, [&] { return a.isOnOffMeshLink(); }));
+            const OffMeshLinkData d = a.currentOffMeshLinkData();
+            EXPECT_TRUE(d.valid);
+            EXPECT_TRUE(d.activated);
+            EXPECT_EQ(d.offMeshLink.get(), &l);
+            const float nearX = c.from.x < 0 ? -0.5f : 2.5f, farX = c.from.x < 0 ? 2.5f : -0.5f;
+            EXPECT_NEAR(d.startPos.x, nearX, 0.35f) << "start is the end the agent entered at";
+            EXPECT_NEAR(d.endPos.x, farX, 0.35f);
+            EXPECT_NEAR(flatDistance(a.transform().position(), d.startPos), 0.0f, 0.05f);
+
+            // It waits, also when told a new destination (a chased target that moves).
+            const glm::vec3 waitAt = a.transform().position();
+            a.SetDestination(c.to + glm::vec3(0, 0, 2));
+            seconds(1.0);
+            EXPECT_TRUE(a.isOnOffMeshLink());
+            EXPECT_LT(glm::distance(a.transform().position(), waitAt), 1e-4f);
+            EXPECT_LT(glm::length(a.velocity()), 1e-4f);
+
+            // The game carries it across, then completes the link.
+            a.transform().setPosition(d.endPos);
+            a.CompleteOffMeshLink();
+            EXPECT_FALSE(a.isOnOffMeshLink());
+            EXPECT_FALSE(a.currentOffMeshLinkData().valid);
+            EXPECT_TRUE(stepUntil(8.0, [&] { return a.remainingDistance() <= 0.0f + 0.01f; }));
+            EXPECT_LT(flatDistance(a.transform().position(), c.to + glm::vec3(0, 0, 2)), 0.05f);
+        }
+        engine->destroy(a.gameObject());
+        engine->destroy(l.gameObject());
+        seconds(0.02);
+    }
+}
+
+TEST_F(NavAgentTest, AutoTraverseCrossesTheLinkAlone) {
+    box(-20, 0, -10, 10, 0.0f);
+    box(2, 20, -10, 10, 0.0f);
+    link({-0.2f, 0, 0}, {2.2f, 0, 0});
+    NavMeshAgent& a = agent({-10, 0, 0});
+    a.autoTraverseOffMeshLink = true;
+    ASSERT_TRUE(a.SetDestination({10, 0, 0}));
+    EXPECT_TRUE(stepUntil(10.0, [&] { return a.transform().position().x > 9.9f; }));
+    EXPECT_FALSE(a.isOnOffMeshLink());
+}
+
+TEST_F(NavAgentTest, DeactivatedLinkIsNotPlannedThrough) {
+    box(-20, 0, -10, 10, 0.0f);
+    box(2, 20, -10, 10, 0.0f);
+    OffMeshLink& l = link({-0.2f, 0, 0}, {2.2f, 0, 0});
+    l.activated = false;
+    NavMeshAgent& a = agent({-10, 0, 0});
+    seconds(0.02);  // the step reads the flag
+    ASSERT_TRUE(a.SetDestination({10, 0, 0}));
+    EXPECT_EQ(a.pathStatus(), Status::PathPartial);
+    l.activated = true;
+    seconds(0.04);
+    EXPECT_EQ(a.pathStatus(), Status::PathComplete) << "switching the link on plans the path again";
+}
+
+TEST_F(NavAgentTest, TwoAgentsSentToOnePointDoNotOverlap) {
+    box(-20, 20, -10, 10, 0.0f);
+    NavMeshAgent& a = agent({-6, 0, -1});
+    NavMeshAgent& b = agent({-6, 0, 1});
+    const glm::vec3 goal(6, 0, 0);
+    a.SetDestination(goal);
+    b.SetDestination(goal);
+    float closest = 100.0f;
+    for (int i = 0; i < 400; ++i) {
+        seconds(kStep);
+        closest = std::min(closest, flatDistance(a.transform().position(), b.transform().position()));
+    }
+    EXPECT_GE(closest, 2 * 0.5f - 0.1f) << "agents keep about two radii apart all the way";
+    EXPECT_LT(flatDistance(a.transform().position(), goal), 1.6f);
+    EXPECT_LT(flatDistance(b.transform().position(), goal), 1.6f);
+}
+
+TEST_F(NavAgentTest, StoppedAgentBrakesKeepsItsPathAndResumes) {
+    box(-20, 20, -10, 10, 0.0f);
+    NavMeshAgent& a = agent({-10, 0, 0});
+    ASSERT_TRUE(a.SetDestination({10, 0, 0}));
+    seconds(1.0);
+    a.isStopped = true;
+    seconds(1.0);
+    const glm::vec3 held = a.transform().position();
+    seconds(1.0);
+    EXPECT_LT(glm::distance(a.transform().position(), held), 0.01f);
+    EXPECT_LT(glm::length(a.velocity()), 0.01f);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_GT(a.remainingDistance(), 5.0f);
+    a.isStopped = false;
+    EXPECT_TRUE(stepUntil(10.0, [&] { return a.remainingDistance() <= 0.01f; }));
+    EXPECT_LT(flatDistance(a.transform().position(), {10, 0, 0}), 0.05f);
+}
+
+TEST_F(NavAgentTest, FollowsADestinationThatMovesEveryStep) {
+    box(-30, 30, -10, 10, 0.0f);
+    box(-2, 2, -10, 4, 3.0f, 3.0f, false);  // a block to walk around
+    NavMeshAgent& a = agent({-10, 0, 0});
+    a.stoppingDistance = 1.0f;
+    glm::vec3 target(8, 1, -2);  // a chased player's pivot, above the ground
+    ASSERT_TRUE(a.SetDestination(target));
+    EXPECT_GT(a.remainingDistance(), glm::distance(glm::vec3(-10, 0, 0), target) + 3.0f)
+        << "measured along the way round the block, at once";
+    for (int i = 0; i < 300; ++i) {
+        target.x = std::min(target.x + 0.03f, 16.0f);
+        a.SetDestination(target);
+        seconds(kStep);
+    }
+    EXPECT_EQ(a.pathStatus(), Status::PathComplete);
+    EXPECT_TRUE(stepUntil(5.0, [&] { return a.remainingDistance() <= 1.0f; }));
+    seconds(0.5);
+    EXPECT_NEAR(flatDistance(a.transform().position(), target), 1.0f, 0.15f);
+}
+
+TEST_F(NavAgentTest, AgentFollowsItsObjectWhenTheGameMovesIt) {
+    box(-20, 20, -10, 10, 0.0f);
+    NavMeshAgent& a = agent({-10, 0, 0});
+    seconds(0.1);
+    a.transform().setPosition({5, 0, 5});  // a spawner placing an instance
+    ASSERT_TRUE(a.SetDestination({5, 0, -5}));
+    EXPECT_NEAR(a.remainingDistance(), 10.0f, 0.1f);
+    EXPECT_TRUE(stepUntil(6.0, [&] { return a.remainingDistance() <= 0.01f; }));
+
+    EXPECT_TRUE(a.Warp({-3, 2, 0}));
+    EXPECT_NEAR(a.transform().position().y, 0.0f, 0.05f) << "warped onto the surface";
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_FALSE(a.Warp({100, 0, 100})) << "no walkable point near";
+}
+
+TEST_F(NavAgentTest, DestroyedAgentsSlotReadsInvalidAndItsSuccessorStartsClean) {
+    box(-20, 20, -10, 10, 0.0f);
+    NavMeshAgent& first = agent({-10, 0, 0});
+    ASSERT_TRUE(first.SetDestination({10, 0, 0}));
+    seconds(0.5);
+    const NavAgentId old = first.slotId();
+    EXPECT_TRUE(world->isValid(old));
+    engine->destroy(first.gameObject());
+    seconds(0.02);
+    EXPECT_FALSE(world->isValid(old));
+
+    NavMeshAgent& next = agent({0, 0, 5});
+    seconds(1.0);
+    EXPECT_EQ(next.slotId().index, old.index) << "the slot is reused";
+    EXPECT_FALSE(world->isValid(old));
+    EXPECT_EQ(world->agentCount(), 1);
+    EXPECT_FALSE(next.hasPath());
+    EXPECT_EQ(next.pathStatus(), Status::PathInvalid);
+    EXPECT_LT(flatDistance(next.transform().position(), {0, 0, 5}), 0.01f) << "does not walk the old path";
+}
+
+TEST_F(NavAgentTest, WithoutWalkableGeometryAgentsStayAndReportInvalidPaths) {
+    struct Case {
+        const char* name;
+        bool blockOnly;
+    };
+    for (Case c : {Case{"empty scene", false}, Case{"only unwalkable geometry", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.blockOnly) box(-5, 5, -5, 5, 0.0f, 1.0f, false);
+        NavMeshAgent& a = agent({1, 0, 1});
+        EXPECT_FALSE(a.SetDestination({3, 0, 3}));
+        EXPECT_EQ(a.pathStatus(), Status::PathInvalid);
+        EXPECT_FALSE(a.hasPath());
+        EXPECT_FALSE(a.pathPending());
+        seconds(1.0);
+        EXPECT_EQ(a.transform().position(), glm::vec3(1, 0, 1));
+        EXPECT_EQ(a.remainingDistance(), 0.0f);
+        EXPECT_FALSE(a.isOnNavMesh());
+        EXPECT_FALSE(a.Warp({0, 0, 0}));
+        NavMeshHit hit;
+        EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 10.0f, hit));
+        EXPECT_EQ(world->stats().polygons, 0);
+    }
+}
+
+TEST_F(NavAgentTest, SamplePositionFindsTheNearestWalkablePointWithinTheRadius) {
+    box(-10, 10, -10, 10, 0.0f);
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({2, 3, 1}, 4.0f, hit));
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.05f);
+    EXPECT_NEAR(hit.position.x, 2.0f, 0.05f);
+    EXPECT_NEAR(hit.distance, 3.0f, 0.05f);
+    EXPECT_FALSE(NavMesh::SamplePosition({2, 3, 1}, 2.5f, hit)) << "3 m above is beyond 2.5 m";
+    EXPECT_FALSE(hit.hit);
+
+    for (int i = 0; i < 20; ++i) {
+        glm::vec3 p;
+        ASSERT_TRUE(NavMesh::RandomPointAround({0, 0, 0}, 3.0f, p));
+        EXPECT_LE(flatDistance(p, {0, 0, 0}), 3.0f + 0.5f);
+        EXPECT_NEAR(p.y, 0.0f, 0.05f);
+    }
+}
+
+}  // namespace
+}  // namespace ob::test
