@@ -1,0 +1,62 @@
+#pragma once
+// GPU copies of the CPU stores (meshes, textures, render targets) and the shadow map. Private to
+// engine/render; every call needs the GL context current.
+#include <GLES3/gl3.h>
+
+#include <unordered_map>
+
+#include "engine/render/mesh_store.h"
+#include "engine/render/texture_store.h"
+
+namespace ob::gl {
+
+struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+    uint32_t generation = 0, version = 0;
+};
+
+struct GpuTexture {
+    GLuint texture = 0;
+    GLuint framebuffer = 0;  ///< render targets only
+    GLuint depth = 0;        ///< render targets only
+    int width = 0, height = 0;
+    uint32_t version = 0;
+    bool renderTarget = false;
+};
+
+class Resources {
+  public:
+    /// Makes the white texture and the shadow map. False (logged) on failure.
+    bool init(int shadowMapSize, GLuint instanceBuffer);
+    void destroy();
+
+    /// The uploaded mesh (uploading it first if new or changed), or nullptr for a stale handle.
+    const GpuMesh* mesh(MeshHandle handle);
+    /// The uploaded texture or render target; the white texture for 0 and unknown ids.
+    const GpuTexture& texture(TextureId id);
+    /// Frees GPU copies whose CPU entry is gone. Call once a frame.
+    void collect();
+
+    GLuint shadowFramebuffer() const { return shadowFramebuffer_; }
+    GLuint shadowMap() const { return shadowMap_; }
+    int shadowMapSize() const { return shadowMapSize_; }
+
+  private:
+    void release(GpuMesh& m);
+    void release(GpuTexture& t);
+    bool upload(GpuTexture& t, const TextureStore::Entry& e);
+
+    std::unordered_map<uint32_t, GpuMesh> meshes_;
+    std::unordered_map<TextureId, GpuTexture> textures_;
+    GpuTexture white_;
+    GLuint instanceBuffer_ = 0;
+    GLuint shadowFramebuffer_ = 0, shadowMap_ = 0;
+    int shadowMapSize_ = 0;
+};
+
+/// Points the instance attributes (model matrix, colour) of the bound VAO at `offset` bytes of the
+/// instance buffer.
+void bindInstanceAttributes(GLuint instanceBuffer, GLintptr offset);
+
+}  // namespace ob::gl

@@ -1,0 +1,53 @@
+// The backend used without a GL context (headless runs and tests): it keeps the counts honest.
+#include "engine/render/render_backend.h"
+
+namespace ob {
+
+namespace {
+
+long meshTriangles(MeshHandle h) {
+    const MeshData* m = MeshStore::instance().find(h);
+    return m ? long(m->triangleCount()) : 0;
+}
+
+class NullBackend final : public RenderBackend {
+  public:
+    bool hasGpu() const override { return false; }
+    void beginFrame(glm::ivec2) override {
+        drawCalls_ = 0;
+        triangles_ = 0;
+    }
+    void drawShadows(const ShadowPass& pass) override {
+        if (pass.enabled) countBatches(pass.batches);
+    }
+    void drawView(const ViewPass& pass, const SceneLighting&) override {
+        if (pass.clear == CameraClearFlags::Sky) ++drawCalls_;
+        countBatches(pass.batches);
+        drawCalls_ += !pass.particles.empty() + !pass.glowParticles.empty() + !pass.lines.empty();
+    }
+    void drawUi(const UiDrawList& list) override {
+        for (const UiBatch& b : list.batches)
+            if (b.indexCount) ++drawCalls_, triangles_ += b.indexCount / 3;
+    }
+    bool readScreen(Image&) override { return false; }
+    int drawCalls() const override { return drawCalls_; }
+    long triangles() const override { return triangles_; }
+
+  private:
+    void countBatches(const std::vector<DrawBatch>& batches) {
+        for (const DrawBatch& b : batches) {
+            ++drawCalls_;
+            triangles_ += meshTriangles(b.mesh) * b.instanceCount;
+        }
+    }
+    int drawCalls_ = 0;
+    long triangles_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> createNullBackend() {
+    return std::make_unique<NullBackend>();
+}
+
+}  // namespace ob

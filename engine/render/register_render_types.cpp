@@ -1,0 +1,26 @@
+#include "engine/render/register_render_types.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/render_environment.h"
+#include "engine/render/render_texture.h"
+
+namespace ob {
+
+void registerRenderTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Material::registerType();
+    RenderTexture::registerType();
+    MeshRenderer::registerType();
+    Camera::registerType();
+    Light::registerType();
+    RenderEnvironment::registerType();
+    ParticleEffect::registerType();
+}
+
+}  // namespace ob

@@ -1,0 +1,103 @@
+#pragma once
+// The seam between what to draw (gathered, culled and batched by the RenderSystem on the CPU) and how
+// (GLES 3, or nothing at all when there is no context). No GL type appears here.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/mesh_store.h"
+#include "engine/render/texture_store.h"
+#include "engine/render/ui_draw_list.h"
+
+namespace ob {
+
+/// One drawn copy of a mesh.
+struct InstanceData {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+};
+
+/// Consecutive instances of one mesh, drawn with one call.
+struct DrawBatch {
+    MeshHandle mesh;
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 0;
+    bool fade = false;  ///< alpha blended, no depth writes
+};
+
+struct SceneLighting {
+    glm::vec3 sunDirection{0.0f, -1.0f, 0.0f};  ///< where the light travels, unit
+    glm::vec3 sunColor{0.0f};                   ///< colour × intensity; zero without a sun
+    float shadowStrength = 0.0f;
+    glm::vec3 ambientSky{0.3f};
+    glm::vec3 ambientGround{0.2f};
+    glm::vec3 fogColor{0.5f};
+    float fogStart = 10.0f;
+    float fogEnd = 100.0f;
+    glm::vec3 skyZenith{0.2f};
+    glm::vec3 skyHorizon{0.5f};
+};
+
+struct ShadowPass {
+    bool enabled = false;
+    glm::mat4 lightViewProjection{1.0f};
+    std::vector<InstanceData> instances;
+    std::vector<DrawBatch> batches;
+};
+
+struct ParticleVertex {
+    glm::vec3 position{0.0f};
+    glm::vec2 corner{0.0f};  ///< −1..1 across the quad
+    glm::vec4 color{1.0f};
+};
+
+struct LineVertex {
+    glm::vec3 position{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+struct ViewPass {
+    TextureId target = 0;    ///< 0: the screen
+    glm::ivec4 viewport{0};  ///< x, y, width, height in the target's pixels, origin bottom-left
+    CameraClearFlags clear = CameraClearFlags::Sky;
+    glm::vec4 clearColor{0.0f};
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    bool fog = true;
+    bool shadows = false;  ///< sample the frame's shadow map
+    std::vector<InstanceData> instances;
+    std::vector<DrawBatch> batches;             ///< opaque batches first, then fading ones far to near
+    std::vector<ParticleVertex> particles;      ///< four vertices a quad, covering blend
+    std::vector<ParticleVertex> glowParticles;  ///< four vertices a quad, additive blend
+    std::vector<LineVertex> lines;              ///< two vertices a line
+};
+
+class RenderBackend {
+  public:
+    virtual ~RenderBackend() = default;
+    /// True when pixels are really drawn.
+    virtual bool hasGpu() const = 0;
+    /// Starts a frame drawn onto a screen of this many pixels; resets the counters.
+    virtual void beginFrame(glm::ivec2 screen) = 0;
+    virtual void drawShadows(const ShadowPass& pass) = 0;
+    virtual void drawView(const ViewPass& pass, const SceneLighting& lighting) = 0;
+    virtual void drawUi(const UiDrawList& list) = 0;
+    /// The screen as drawn so far this frame, rows from the top. False without a GPU.
+    virtual bool readScreen(Image& out) = 0;
+    /// Waits until every command given so far has been carried out (benchmarks).
+    virtual void finish() {}
+    /// Draw calls and triangles since beginFrame.
+    virtual int drawCalls() const = 0;
+    virtual long triangles() const = 0;
+};
+
+/// Draws nothing but counts the calls a GPU backend would make, so headless stats match.
+std::unique_ptr<RenderBackend> createNullBackend();
+/// The GLES 3 backend. Needs a current GLES 3.0 (or later) context; nullptr (logged) otherwise or when
+/// its shaders do not build.
+std::unique_ptr<RenderBackend> createGlBackend();
+
+}  // namespace ob

@@ -1,0 +1,298 @@
+#include "engine/render/render_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/math.h"
+#include "engine/physics/static_geometry.h"
+#include "engine/render/debug_lines.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/render_environment.h"
+
+namespace ob {
+
+namespace {
+
+glm::vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+glm::vec4 rgba(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+uint32_t hash32(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+// Level blocks carry no colour: ground slabs get asphalt, buildings a few weathered greys.
+glm::vec4 blockColor(const StaticBox& b, uint32_t seed) {
+    const bool slab = b.size.y < 0.6f && b.size.x * b.size.z > 40.0f;
+    if (slab) return {0.34f, 0.33f, 0.32f, 1.0f};
+    const float t = float(hash32(seed) & 1023u) / 1023.0f;
+    const float grey = 0.5f + 0.2f * t;
+    const float warm = (float((hash32(seed * 7u + 3u) & 255u)) / 255.0f - 0.5f) * 0.06f;
+    return {grey + warm, grey, grey - warm, 1.0f};
+}
+
+bool sortByMesh(const SceneItem* a, const SceneItem* b) {
+    return a->mesh.index < b->mesh.index;
+}
+
+void appendBatches(const std::vector<const SceneItem*>& items, bool fade,
+                   std::vector<InstanceData>& instances, std::vector<DrawBatch>& batches) {
+    for (const SceneItem* item : items) {
+        if (batches.empty() || !(batches.back().mesh == item->mesh) || batches.back().fade != fade ||
+            batches.back().firstInstance + batches.back().instanceCount != instances.size())
+            batches.push_back({item->mesh, uint32_t(instances.size()), 0, fade});
+        ++batches.back().instanceCount;
+        instances.push_back({item->model, item->color});
+    }
+}
+
+}  // namespace
+
+void SceneGatherer::gather(Engine& engine, SceneFrame& out) {
+    ++frame_;
+    out.items.clear();
+    out.effects.clear();
+    out.cameras.clear();
+
+    for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled()) continue;
+        SceneItem item;
+        glm::mat4 local;
+        item.mesh = r->resolveMesh(local);
+        if (!MeshStore::instance().find(item.mesh)) continue;
+        item.model = r->transform().localToWorldMatrix() * local;
+        const Color c = r->drawColor();
+        item.fade = r->drawMode() == RenderMode::Fade;
+        if (item.fade && c.a <= 0.002f) continue;
+        item.color = rgba(c);
+        if (!item.fade) item.color.a = 1.0f;
+        item.bounds = MeshStore::instance().bounds(item.mesh).transformed(item.model);
+        item.layerBit = 1u << r->gameObject().layer();
+        item.castShadows = r->castShadows && (!item.fade || c.a >= 0.5f);
+        out.items.push_back(item);
+    }
+    addStaticGeometry(engine, out);
+
+    for (ParticleEffect* p : engine.findObjectsOfType<ParticleEffect>())
+        if (p->enabled() && !p->particles().empty()) out.effects.push_back(p);
+
+    for (Camera* c : engine.findObjectsOfType<Camera>())
+        if (c->enabled()) out.cameras.push_back(c);
+    std::stable_sort(out.cameras.begin(), out.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    // Without these components the town still gets its dusk: the defaults of each.
+    static const RenderEnvironment defaults;
+    const RenderEnvironment* env = engine.findObjectOfType<RenderEnvironment>();
+    if (env && !env->enabled()) env = nullptr;
+    if (!env) env = &defaults;
+    SceneLighting& l = out.lighting;
+    l.ambientSky = rgb(env->ambientSky);
+    l.ambientGround = rgb(env->ambientGround);
+    l.fogColor = rgb(env->fogColor);
+    l.fogStart = env->fogStart;
+    l.fogEnd = env->fog ? std::max(env->fogEnd, env->fogStart + 0.01f) : 1e9f;
+    if (!env->fog) l.fogStart = 1e9f - 1.0f;
+    l.skyZenith = rgb(env->skyZenith);
+    l.skyHorizon = rgb(env->skyHorizon);
+    out.shadowDistance = std::clamp(env->shadowDistance, 5.0f, 500.0f);
+
+    const Light* sun = nullptr;
+    for (Light* light : engine.findObjectsOfType<Light>())
+        if (light->enabled()) {
+            sun = light;
+            break;
+        }
+    static const Light defaultSun;
+    glm::vec3 dir = eulerToQuat({28.0f, -55.0f, 0.0f}) * kWorldForward;
+    if (sun)
+        dir = sun->transform().forward();
+    else
+        sun = &defaultSun;
+    l.sunDirection = glm::normalize(dir);
+    l.sunColor = rgb(sun->color) * std::clamp(sun->intensity, 0.0f, 8.0f);
+    l.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+    out.sunShadows = sun->shadows && l.shadowStrength > 0.0f && glm::length(l.sunColor) > 0.0f;
+}
+
+void SceneGatherer::addStaticGeometry(Engine& engine, SceneFrame& out) {
+    const ShapeMesh box = sharedShapeMesh(MeshKind::Box, glm::vec3(1.0f));
+    for (StaticGeometry* g : engine.findObjectsOfType<StaticGeometry>()) {
+        if (!g->enabled()) continue;
+        const glm::mat4 world = g->transform().localToWorldMatrix();
+        const uint32_t layerBit = 1u << g->gameObject().layer();
+        uint32_t seed = g->id().index * 131u;
+        for (const StaticBox& b : g->boxes) {
+            SceneItem item;
+            item.mesh = box.mesh;
+            item.model =
+                glm::scale(glm::translate(world, b.center) * glm::mat4_cast(eulerToQuat(b.rotation)), b.size);
+            item.color = blockColor(b, ++seed);
+            item.bounds = MeshStore::instance().bounds(box.mesh).transformed(item.model);
+            item.layerBit = layerBit;
+            out.items.push_back(item);
+        }
+        if (g->meshIndices.size() < 3) continue;
+        const uint64_t key = (uint64_t(g->id().index) << 32) | g->id().generation;
+        CachedMesh& cached = staticMeshes_[key];
+        if (!MeshStore::instance().find(cached.mesh) || cached.vertices != g->meshVertices.size() ||
+            cached.indices != g->meshIndices.size()) {
+            std::vector<glm::vec3> tris;
+            for (std::size_t i = 0; i + 2 < g->meshIndices.size(); i += 3)
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const int idx = g->meshIndices[i + k];
+                    tris.push_back(idx >= 0 && std::size_t(idx) < g->meshVertices.size()
+                                       ? g->meshVertices[idx]
+                                       : glm::vec3(0.0f));
+                }
+            MeshStore::instance().remove(cached.mesh);
+            cached.mesh = MeshStore::instance().add(meshFromTriangles(tris, {0.46f, 0.45f, 0.43f, 1.0f}));
+            cached.vertices = g->meshVertices.size();
+            cached.indices = g->meshIndices.size();
+        }
+        cached.seenFrame = frame_;
+        SceneItem item;
+        item.mesh = cached.mesh;
+        item.model = world;
+        item.bounds = MeshStore::instance().bounds(cached.mesh).transformed(world);
+        item.layerBit = layerBit;
+        out.items.push_back(item);
+    }
+    for (auto it = staticMeshes_.begin(); it != staticMeshes_.end();) {
+        if (it->second.seenFrame == frame_) {
+            ++it;
+            continue;
+        }
+        MeshStore::instance().remove(it->second.mesh);
+        it = staticMeshes_.erase(it);
+    }
+}
+
+void buildViewPass(const SceneFrame& frame, Camera& camera, TextureId target, glm::ivec2 targetSize,
+                   bool shadowsReady, bool debugLines, ViewPass& out, SceneCounts& counts) {
+    out.instances.clear();
+    out.batches.clear();
+    out.particles.clear();
+    out.glowParticles.clear();
+    out.lines.clear();
+
+    const glm::vec4 r = glm::clamp(camera.viewportRect, glm::vec4(0.0f), glm::vec4(1.0f));
+    out.viewport = {int(std::lround(r.x * float(targetSize.x))), int(std::lround(r.y * float(targetSize.y))),
+                    std::max(1, int(std::lround(r.z * float(targetSize.x)))),
+                    std::max(1, int(std::lround(r.w * float(targetSize.y))))};
+    camera.setPixelSize({out.viewport.z, out.viewport.w});
+    out.target = target;
+    out.clear = camera.clearFlags;
+    out.clearColor = rgba(camera.backgroundColor);
+    out.viewProjection = camera.viewProjectionMatrix();
+    const Transform& ct = camera.transform();
+    out.cameraPosition = ct.position();
+    out.fog = camera.projection == CameraProjection::Perspective;
+    out.shadows = shadowsReady && camera.receiveShadows;
+
+    const Frustum frustum = Frustum::fromMatrix(out.viewProjection);
+    const uint32_t mask = uint32_t(camera.cullingMask);
+    static thread_local std::vector<const SceneItem*> opaque, fading;
+    opaque.clear();
+    fading.clear();
+    for (const SceneItem& item : frame.items) {
+        if (!(mask & item.layerBit)) continue;
+        if (!frustum.intersects(item.bounds)) {
+            ++counts.culled;
+            continue;
+        }
+        ++counts.visible;
+        (item.fade ? fading : opaque).push_back(&item);
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), sortByMesh);
+    const glm::vec3 eye = out.cameraPosition;
+    std::stable_sort(fading.begin(), fading.end(), [&eye](const SceneItem* a, const SceneItem* b) {
+        return glm::distance(a->bounds.center(), eye) > glm::distance(b->bounds.center(), eye);
+    });
+    appendBatches(opaque, false, out.instances, out.batches);
+    appendBatches(fading, true, out.instances, out.batches);
+
+    const glm::quat rot = ct.rotation();
+    const glm::vec3 right = rot * kWorldRight, up = rot * kWorldUp;
+    for (const ParticleEffect* effect : frame.effects) {
+        if (!camera.seesLayer(effect->gameObject().layer())) continue;
+        std::vector<ParticleVertex>& dst = effect->settings.additive ? out.glowParticles : out.particles;
+        for (const Particle& p : effect->particles()) {
+            const float h = effect->sizeOf(p) * 0.5f;
+            const glm::vec4 c = rgba(effect->colorOf(p));
+            const glm::vec3 rx = right * h, uy = up * h;
+            dst.push_back({p.position - rx - uy, {-1, -1}, c});
+            dst.push_back({p.position + rx - uy, {1, -1}, c});
+            dst.push_back({p.position + rx + uy, {1, 1}, c});
+            dst.push_back({p.position - rx + uy, {-1, 1}, c});
+            ++counts.particles;
+        }
+    }
+
+    if (debugLines) {
+        for (const DebugLine& l : DebugLines::instance().lines()) {
+            out.lines.push_back({l.from, rgba(l.color)});
+            out.lines.push_back({l.to, rgba(l.color)});
+        }
+    }
+}
+
+void buildShadowPass(const SceneFrame& frame, const Camera& camera, int mapSize, ShadowPass& out,
+                     SceneCounts& counts) {
+    out.instances.clear();
+    out.batches.clear();
+    out.enabled = frame.sunShadows;
+    if (!out.enabled) return;
+
+    // The part of the view that gets shadows: the frustum cut at the shadow distance.
+    const float farPlane = std::min(frame.shadowDistance, camera.farClipPlane);
+    const glm::mat4 proj =
+        glm::perspectiveLH_NO(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), camera.aspect(),
+                              std::max(1e-3f, camera.nearClipPlane), farPlane);
+    const glm::mat4 inv = glm::inverse(proj * camera.viewMatrix());
+    glm::vec3 corners[8];
+    glm::vec3 center(0.0f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 ndc(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
+        const glm::vec4 w = inv * ndc;
+        corners[i] = glm::vec3(w) / w.w;
+        center += corners[i] / 8.0f;
+    }
+    float radius = 0.0f;
+    for (const glm::vec3& c : corners) radius = std::max(radius, glm::distance(c, center));
+    radius = std::ceil(radius);
+
+    // Light space: rotation only; the box snaps to whole texels so shadows do not crawl as the view moves.
+    const glm::mat3 lightRot = glm::mat3_cast(lookRotation(frame.lighting.sunDirection));
+    const glm::mat3 toLight = glm::transpose(lightRot);
+    glm::vec3 c = toLight * center;
+    const float texel = 2.0f * radius / float(mapSize);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const float behind = 80.0f;  // casters between the sun and the view box still throw shadows into it
+    const glm::mat4 ortho = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                            c.z - radius - behind, c.z + radius);
+    out.lightViewProjection = ortho * glm::mat4(toLight);
+
+    const Frustum frustum = Frustum::fromMatrix(out.lightViewProjection);
+    static thread_local std::vector<const SceneItem*> casters;
+    casters.clear();
+    for (const SceneItem& item : frame.items)
+        if (item.castShadows && frustum.intersects(item.bounds)) casters.push_back(&item);
+    std::stable_sort(casters.begin(), casters.end(), sortByMesh);
+    appendBatches(casters, false, out.instances, out.batches);
+    counts.shadowCasters += int(casters.size());
+}
+
+}  // namespace ob

@@ -1,0 +1,67 @@
+#pragma once
+// The CPU half of a frame: what is in the scene this frame, and per camera what it sees, in batches.
+// Used by RenderSystem only.
+#include <map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/frustum.h"
+#include "engine/render/render_backend.h"
+
+namespace ob {
+
+class ParticleEffect;
+
+struct SceneItem {
+    MeshHandle mesh;
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    Bounds bounds;          ///< world
+    uint32_t layerBit = 1;  ///< 1 << layer
+    bool fade = false;
+    bool castShadows = true;
+};
+
+struct SceneFrame {
+    std::vector<SceneItem> items;
+    std::vector<const ParticleEffect*> effects;
+    std::vector<Camera*> cameras;  ///< enabled, by depth
+    SceneLighting lighting;
+    bool sunShadows = false;
+    float shadowDistance = 50.0f;
+};
+
+/// Counters the frame builders add to.
+struct SceneCounts {
+    int visible = 0;
+    int culled = 0;
+    int shadowCasters = 0;
+    int particles = 0;
+};
+
+class SceneGatherer {
+  public:
+    /// Fills `out` from the engine's live objects.
+    void gather(Engine& engine, SceneFrame& out);
+
+  private:
+    void addStaticGeometry(Engine& engine, SceneFrame& out);
+    struct CachedMesh {
+        MeshHandle mesh;
+        std::size_t vertices = 0;
+        std::size_t indices = 0;
+        long seenFrame = 0;
+    };
+    std::map<uint64_t, CachedMesh> staticMeshes_;  // StaticGeometry triangle meshes by component id
+    long frame_ = 0;
+};
+
+/// What `camera` sees of the frame, drawn into a target of `targetSize` pixels.
+void buildViewPass(const SceneFrame& frame, Camera& camera, TextureId target, glm::ivec2 targetSize,
+                   bool shadowsReady, bool debugLines, ViewPass& out, SceneCounts& counts);
+
+/// The sun's shadow map pass covering what `camera` sees up to the shadow distance.
+void buildShadowPass(const SceneFrame& frame, const Camera& camera, int mapSize, ShadowPass& out,
+                     SceneCounts& counts);
+
+}  // namespace ob

@@ -1,0 +1,100 @@
+#pragma once
+// The renderer's place in the frame (step 9): gathers what the cameras see, culls and batches it on the
+// CPU, and hands it to a backend: GLES 3 when a context exists, otherwise a null backend that draws
+// nothing but keeps the same counts, so headless runs and tests behave the same. Cameras draw by depth,
+// then the UI draw lists, then the F3 stats overlay.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/image.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/ui_draw_list.h"
+
+namespace ob {
+
+/// Where frames go: a window or an offscreen surface (engine/platform implements it).
+class RenderSurface {
+  public:
+    virtual ~RenderSurface() = default;
+    /// Pixels of the drawable area.
+    virtual glm::ivec2 drawableSize() const = 0;
+    /// Shows the finished frame (swaps buffers).
+    virtual void present() = 0;
+};
+
+/// Figures of the last frame drawn.
+struct RenderStats {
+    int drawCalls = 0;
+    long triangles = 0;
+    int cameras = 0;
+    int visibleRenderers = 0;  ///< instances drawn, summed over cameras
+    int culledRenderers = 0;   ///< instances left out by frustum culling, summed over cameras
+    int shadowCasters = 0;
+    int particles = 0;
+    float renderMs = 0.0f;  ///< CPU time spent in the render step, milliseconds
+    float frameMs = 0.0f;   ///< smoothed real frame time, milliseconds
+};
+
+class RenderSystem : public EngineSystem {
+  public:
+    /// The null renderer (no context): counts, no pixels. Screen size 1280 × 720 until set.
+    RenderSystem();
+    /// A renderer on the given backend; frames are presented on `surface` when given.
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend, RenderSurface* surface = nullptr);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+
+    /// The GLES 3 renderer on the current context; nullptr (logged) when it cannot be made.
+    static std::unique_ptr<RenderSystem> createGl(RenderSurface* surface);
+    /// The most recently made renderer still alive, or nullptr (UI layers find it here).
+    static RenderSystem* current();
+
+    void render(Engine& engine) override;
+
+    bool hasGpu() const { return backend_->hasGpu(); }
+    /// Pixels of the screen as of the last frame (the surface's, or the size set).
+    glm::ivec2 screenSize() const { return screen_; }
+    /// The screen size used without a surface, pixels (each at least 1).
+    void setScreenSize(glm::ivec2 size);
+
+    /// UI layers that fill a draw list each frame, drawn in the order added. Not owned.
+    void addUiSource(UiDrawSource* source);
+    void removeUiSource(UiDrawSource* source);
+
+    const RenderStats& stats() const { return stats_; }
+    void setStatsOverlayVisible(bool visible) { overlay_ = visible; }
+    bool statsOverlayVisible() const { return overlay_; }
+    void toggleStatsOverlay() { overlay_ = !overlay_; }
+
+    /// Calls `fn` with the screen as drawn by the next frame (UI included, stats overlay not), rows from
+    /// the top. Without a GPU the image is empty.
+    void requestCapture(std::function<void(const Image&)> fn);
+
+    /// Blocks until the GPU has finished every frame given so far (for timing; frames do not need it).
+    void waitForGpu() { backend_->finish(); }
+
+    /// Pixels of the sun's shadow map side.
+    static constexpr int kShadowMapSize = 2048;
+
+  private:
+    std::unique_ptr<RenderBackend> backend_;
+    RenderSurface* surface_ = nullptr;
+    glm::ivec2 screen_{1280, 720};
+    std::vector<UiDrawSource*> uiSources_;
+    std::vector<std::function<void(const Image&)>> captures_;
+    RenderStats stats_;
+    bool overlay_ = false;
+    float smoothedFrameMs_ = 0.0f;
+
+    SceneGatherer gatherer_;
+    SceneFrame frame_;
+    ShadowPass shadow_;
+    ViewPass view_;
+    UiDrawList ui_;
+};
+
+}  // namespace ob

@@ -1,0 +1,41 @@
+#include "engine/render/ui_draw_list.h"
+
+namespace ob {
+
+void UiDrawList::clear() {
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+}
+
+void UiDrawList::addTriangles(const UiVertex* v, std::size_t vertexCount, const uint32_t* idx,
+                              std::size_t indexCount, TextureId texture) {
+    indexCount -= indexCount % 3;
+    if (vertexCount == 0 || indexCount == 0) return;
+    const uint32_t base = uint32_t(vertices.size());
+    vertices.insert(vertices.end(), v, v + vertexCount);
+    if (batches.empty() || batches.back().texture != texture)
+        batches.push_back({texture, uint32_t(indices.size()), 0});
+    for (std::size_t i = 0; i < indexCount; ++i)
+        indices.push_back(base + (idx[i] < vertexCount ? idx[i] : 0));
+    batches.back().indexCount += uint32_t(indexCount);
+}
+
+void UiDrawList::addQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color,
+                         TextureId texture) {
+    const UiVertex v[4] = {{corners[0], uvs[0], color},
+                           {corners[1], uvs[1], color},
+                           {corners[2], uvs[2], color},
+                           {corners[3], uvs[3], color}};
+    static constexpr uint32_t kIdx[6] = {0, 1, 2, 0, 2, 3};
+    addTriangles(v, 4, kIdx, 6, texture);
+}
+
+void UiDrawList::addRect(const glm::vec2& min, const glm::vec2& max, const Color& color, TextureId texture,
+                         const glm::vec2& uvMin, const glm::vec2& uvMax) {
+    const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    const glm::vec2 uvs[4] = {{uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}, uvMin};
+    addQuad(corners, uvs, color, texture);
+}
+
+}  // namespace ob

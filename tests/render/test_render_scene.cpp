@@ -1,0 +1,183 @@
+// What the renderer decides on the CPU, seen through the null backend: culling, layers, batching,
+// materials, camera conventions and debug lines. No GPU is needed.
+#include <gtest/gtest.h>
+
+#include "engine/core/math.h"
+#include "engine/physics/static_geometry.h"
+#include "engine/render/debug_lines.h"
+#include "engine/render/render_system.h"
+#include "render_fixture.h"
+
+namespace {
+
+using obtest::RenderTest;
+
+constexpr int kWeaponLayer = 10;  // "Weapon" in assets/layers.yaml
+
+class RenderSceneTest : public RenderTest {
+  protected:
+    RenderSceneTest() { engine.addSystem(&renderer); }
+    ~RenderSceneTest() override { engine.removeSystem(&renderer); }
+    ob::RenderSystem renderer;
+};
+
+TEST_F(RenderSceneTest, FrustumCullingDropsWhatIsBehindTheCamera) {
+    ob::Camera& cam = addCamera({0, 0, 0}, {0, 0, 1});
+    addShape(ob::MeshKind::Box, {0, 0, 5}, glm::vec3(1), {1, 0, 0, 1}, "Ahead");
+    addShape(ob::MeshKind::Sphere, {0, 0, -5}, glm::vec3(1), {0, 1, 0, 1}, "Behind");
+    frames(1);
+    EXPECT_EQ(renderer.stats().visibleRenderers, 1);
+    EXPECT_EQ(renderer.stats().culledRenderers, 1);
+
+    cam.transform().lookAt({0, 0, -1});  // turned round: the other one is seen
+    frames(1);
+    EXPECT_EQ(renderer.stats().visibleRenderers, 1);
+    EXPECT_EQ(renderer.stats().culledRenderers, 1);
+
+    cam.transform().lookAt({1, 0, 0});  // both beside the view
+    frames(1);
+    EXPECT_EQ(renderer.stats().visibleRenderers, 0);
+    EXPECT_EQ(renderer.stats().culledRenderers, 2);
+}
+
+TEST_F(RenderSceneTest, CullingKeepsObjectsThatOnlyReachIntoTheView) {
+    addCamera({0, 0, 0}, {0, 0, 1});
+    // Centre well off to the side, but 20 m wide: its near end is in view.
+    addShape(ob::MeshKind::Box, {12, 0, 10}, {20, 1, 1}, {1, 1, 1, 1});
+    frames(1);
+    EXPECT_EQ(renderer.stats().visibleRenderers, 1);
+}
+
+TEST_F(RenderSceneTest, CullingMaskLeavesOutOtherLayers) {
+    ob::Camera& world = addCamera({0, 0, 0}, {0, 0, 1});
+    world.cullingMask = ~(1 << kWeaponLayer);
+    ob::MeshRenderer& gun = addShape(ob::MeshKind::Box, {0, 0, 1}, glm::vec3(0.2f), {1, 1, 0, 1}, "Gun");
+    gun.gameObject().setLayer(kWeaponLayer);
+    addShape(ob::MeshKind::Box, {0, 0, 5}, glm::vec3(1), {1, 1, 1, 1}, "Wall");
+    frames(1);
+    EXPECT_EQ(renderer.stats().visibleRenderers, 1) << "the world camera skips the weapon layer";
+
+    ob::Camera& weapon = addCamera({0, 0, 0}, {0, 0, 1}, "WeaponCamera");
+    weapon.depth = 1;
+    weapon.clearFlags = ob::CameraClearFlags::Depth;
+    weapon.cullingMask = 1 << kWeaponLayer;
+    frames(1);
+    EXPECT_EQ(renderer.stats().cameras, 2);
+    EXPECT_EQ(renderer.stats().visibleRenderers, 2) << "the wall once, the gun once";
+}
+
+TEST_F(RenderSceneTest, LevelGeometryIsDrawnBlockByBlockAndAsItsMesh) {
+    addCamera({0, 2, -10}, {0, 0, 0});
+    ob::GameObject& level = engine.createObject("Town");
+    auto& geo = level.addComponent<ob::StaticGeometry>();
+    geo.boxes = {{{0, -0.1f, 0}, {40, 0.2f, 40}},
+                 {{-6, 4, 5}, {4, 8, 4}},
+                 {{6, 3, 5}, {4, 6, 4}},
+                 {{0, 3, -30}, {4, 6, 4}}};  // the last one behind the camera
+    geo.meshVertices = {{-1, 0, 2}, {1, 0, 2}, {0, 2, 2}};
+    geo.meshIndices = {0, 1, 2};
+    frames(1);
+    EXPECT_EQ(renderer.stats().visibleRenderers, 4) << "three blocks in view and the triangle mesh";
+    EXPECT_EQ(renderer.stats().culledRenderers, 1);
+    EXPECT_GT(renderer.stats().shadowCasters, 0) << "blocks cast the sun's shadows";
+}
+
+TEST_F(RenderSceneTest, FiftyHumanoidsOfFifteenPartsCostFewDrawCalls) {
+    addCamera({0, 8, -30}, {0, 0, 0});
+    addSun({0.3f, -0.8f, 0.5f});
+    const ob::Color skin{0.45f, 0.55f, 0.4f, 1};
+    for (int i = 0; i < 50; ++i) {
+        const glm::vec3 base(float(i % 10) * 2.0f - 9.0f, 0, float(i / 10) * 2.0f);
+        for (int part = 0; part < 15; ++part) {
+            // Five kinds of limb, each in three places, like a real figure's mix of parts.
+            const ob::MeshKind kind = part % 5 == 0   ? ob::MeshKind::Sphere
+                                      : part % 5 == 1 ? ob::MeshKind::Box
+                                                      : ob::MeshKind::Capsule;
+            const glm::vec3 size = kind == ob::MeshKind::Capsule
+                                       ? glm::vec3(0.12f, 0.3f + 0.1f * float(part % 5), 0.12f)
+                                       : glm::vec3(0.25f);
+            addShape(kind, base + glm::vec3(0, 0.1f * float(part), 0), size, skin);
+        }
+    }
+    frames(1);
+    EXPECT_EQ(renderer.stats().visibleRenderers, 750);
+    // Sky, then five meshes drawn once each in the view and once each into the shadow map.
+    EXPECT_LE(renderer.stats().drawCalls, 12) << "750 parts must batch by mesh";
+}
+
+TEST_F(RenderSceneTest, OneRendererFadesAloneWhileOthersKeepTheSharedMaterial) {
+    auto* sharedAsset = engine.assets().addAsset("materials/Zombie", std::make_unique<ob::Material>());
+    ASSERT_NE(sharedAsset, nullptr);
+    ob::Material& shared = static_cast<ob::Material&>(*sharedAsset);
+    shared.color = {0.4f, 0.5f, 0.3f, 1.0f};
+    ob::MeshRenderer& a = addShape(ob::MeshKind::Capsule, {0, 0, 3}, glm::vec3(1), {1, 1, 1, 1}, "ZombieA");
+    ob::MeshRenderer& b = addShape(ob::MeshKind::Capsule, {1, 0, 3}, glm::vec3(1), {1, 1, 1, 1}, "ZombieB");
+    a.sharedMaterial = &shared;
+    b.sharedMaterial = &shared;
+
+    ob::Material& own = a.material();
+    own.mode = ob::RenderMode::Fade;
+    own.color.a = 0.25f;
+    EXPECT_FLOAT_EQ(a.drawColor().a, 0.25f);
+    EXPECT_EQ(a.drawMode(), ob::RenderMode::Fade);
+    EXPECT_FLOAT_EQ(b.drawColor().a, 1.0f);
+    EXPECT_EQ(b.drawMode(), ob::RenderMode::Opaque);
+
+    shared.color.g = 0.9f;
+    EXPECT_FLOAT_EQ(b.drawColor().g, 0.9f) << "the others follow the shared material";
+    EXPECT_FLOAT_EQ(a.drawColor().g, 0.5f) << "the faded one has its own copy";
+
+    addCamera({0, 0, 0}, {0, 0, 1});
+    own.color.a = 0.0f;
+    frames(1);
+    EXPECT_EQ(renderer.stats().visibleRenderers, 1) << "a fully faded renderer is not drawn";
+}
+
+TEST_F(RenderSceneTest, CameraMapsTheLeftHandedWorldOntoTheScreen) {
+    ob::Camera& cam = addCamera({0, 0, 0}, {0, 0, 1});
+    cam.setPixelSize({200, 100});
+    const glm::vec3 right = cam.worldToViewportPoint({1, 0, 5});
+    const glm::vec3 up = cam.worldToViewportPoint({0, 1, 5});
+    EXPECT_GT(right.x, 0.5f) << "+X is on the right of the screen";
+    EXPECT_NEAR(right.y, 0.5f, 1e-5f);
+    EXPECT_GT(up.y, 0.5f) << "+Y is up on the screen";
+    EXPECT_NEAR(up.z, 5.0f, 1e-4f) << "z is the distance ahead";
+
+    const ob::CameraRay centre = cam.screenPointToRay({100, 50});
+    EXPECT_NEAR(glm::dot(centre.direction, glm::vec3(0, 0, 1)), 1.0f, 1e-5f);
+    const ob::CameraRay corner = cam.viewportPointToRay({1, 1});
+    const glm::vec3 back = cam.worldToViewportPoint(corner.point(10.0f));
+    EXPECT_NEAR(back.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(back.y, 1.0f, 1e-4f);
+
+    const float wide = cam.worldToViewportPoint({1, 0, 5}).x;
+    cam.fieldOfView = 20.0f;  // iron sight
+    EXPECT_GT(cam.worldToViewportPoint({1, 0, 5}).x, wide) << "a narrower field of view magnifies";
+
+    cam.projection = ob::CameraProjection::Orthographic;
+    cam.orthographicSize = 10.0f;
+    EXPECT_NEAR(cam.worldToViewportPoint({0, 5, 50}).y, 0.75f, 1e-5f)
+        << "orthographic size is the half height";
+}
+
+TEST_F(RenderSceneTest, DebugLinesAppearOnlyWhileSwitchedOnAndExpire) {
+    addCamera({0, 0, 0}, {0, 0, 1});
+    ob::DebugLines& lines = ob::DebugLines::instance();
+    lines.setEnabled(false);
+    ob::debugLine({0, 0, 1}, {1, 0, 1}, {1, 0, 0, 1});
+    frames(1);
+    const int without = renderer.stats().drawCalls;
+    EXPECT_TRUE(lines.lines().empty());
+
+    lines.setEnabled(true);
+    ob::debugLine({0, 0, 1}, {1, 0, 1}, {1, 0, 0, 1}, 0.5f);
+    frames(1);
+    EXPECT_EQ(renderer.stats().drawCalls, without + 1);
+    frames(20);  // 1/3 s
+    EXPECT_EQ(lines.lines().size(), 1u);
+    frames(20);
+    EXPECT_TRUE(lines.lines().empty()) << "gone after its half second";
+    lines.setEnabled(false);
+}
+
+}  // namespace

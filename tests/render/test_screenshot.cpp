@@ -1,0 +1,172 @@
+// Real pixels through the offscreen GLES context: a fixture scene is drawn and pixels are compared
+// where they must differ. Skips only where no GLES 3 context can be made.
+#include <gtest/gtest.h>
+
+#include "engine/platform/window.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
+#include "render_fixture.h"
+
+namespace {
+
+using obtest::RenderTest;
+
+struct Rgb {
+    int r, g, b;
+    int sum() const { return r + g + b; }
+};
+
+class ScreenshotTest : public RenderTest {
+  protected:
+    static constexpr int kWidth = 320, kHeight = 180;
+
+    void SetUp() override {
+        ob::WindowDef def;
+        def.offscreen = true;
+        def.width = kWidth;
+        def.height = kHeight;
+        window = ob::Window::create(def);
+        if (!window) GTEST_SKIP() << "no offscreen GLES 3 context on this machine";
+        renderer = ob::RenderSystem::createGl(window.get());
+        ASSERT_NE(renderer, nullptr) << "a context exists, so the GL renderer must build";
+        engine.addSystem(renderer.get());
+    }
+    void TearDown() override {
+        if (renderer) engine.removeSystem(renderer.get());
+        renderer.reset();
+        window.reset();
+    }
+
+    /// Draws frames and keeps the last one; also written under the test temp dir for a look.
+    void shoot(const std::string& name, int n = 2) {
+        frames(n - 1);
+        renderer->requestCapture([this](const ob::Image& image) { shot = image; });
+        frames(1);
+        ASSERT_EQ(shot.width, kWidth);
+        ASSERT_EQ(shot.height, kHeight);
+        const std::string path = ::testing::TempDir() + "render_" + name + ".png";
+        ob::writePng(path, shot);
+        std::printf("[ picture  ] %s\n", path.c_str());
+    }
+
+    /// The pixel where a world point lands on the main camera's screen.
+    Rgb at(const ob::Camera& cam, const glm::vec3& world) const {
+        const glm::vec3 s = cam.worldToScreenPoint(world);
+        return pixel(int(s.x), kHeight - 1 - int(s.y));
+    }
+    Rgb pixel(int x, int rowFromTop) const {
+        x = std::clamp(x, 0, kWidth - 1);
+        rowFromTop = std::clamp(rowFromTop, 0, kHeight - 1);
+        const uint8_t* p = shot.at(x, rowFromTop);
+        return {p[0], p[1], p[2]};
+    }
+
+    std::unique_ptr<ob::Window> window;
+    std::unique_ptr<ob::RenderSystem> renderer;
+    ob::Image shot;
+};
+
+struct FixedPanel : ob::UiDrawSource {
+    ob::TextureId texture = ob::kWhiteTexture;
+    void buildUi(ob::UiDrawList& out, glm::ivec2) override {
+        out.addRect({1100, 560}, {1260, 700}, {0.1f, 0.8f, 0.2f, 1.0f});  // top-right green panel
+        out.addRect({20, 20}, {180, 160}, {1, 1, 1, 1}, texture);         // bottom-left: the minimap image
+    }
+};
+
+TEST_F(ScreenshotTest, FixtureSceneShowsLightShadowFadeAndUi) {
+    ob::Camera& cam = addCamera({0, 3.5f, -7}, {0, 0.5f, 0});
+    cam.fieldOfView = 50;
+    // The sun comes from behind the box, high: its top is lit, the face toward us is not, and the
+    // shadow falls toward the camera.
+    addSun({0.0f, -0.8f, -0.6f}).shadowStrength = 1.0f;
+    addShape(ob::MeshKind::Plane, {0, 0, 0}, {40, 1, 40}, {0.6f, 0.6f, 0.6f, 1}, "Ground");
+    addShape(ob::MeshKind::Box, {0, 0.5f, 0}, glm::vec3(1), {0.8f, 0.8f, 0.8f, 1}, "LitBox");
+    // A fading red box in front of a blue wall, to the right.
+    addShape(ob::MeshKind::Box, {3.2f, 1.0f, 2.0f}, {2.0f, 2.0f, 0.2f}, {0.1f, 0.2f, 0.9f, 1}, "BlueWall");
+    ob::MeshRenderer& ghost =
+        addShape(ob::MeshKind::Box, {3.0f, 1.0f, 0.5f}, {0.8f, 0.8f, 0.8f}, {1, 1, 1, 1}, "Ghost");
+    ghost.material().color = {0.95f, 0.1f, 0.1f, 0.5f};
+    ghost.material().mode = ob::RenderMode::Fade;
+
+    // A minimap camera drawing into a texture the UI shows: magenta clear, and on its own layer a
+    // cyan slab north of the centre, which must come out in the top half of the image.
+    ob::MeshRenderer& slab =
+        addShape(ob::MeshKind::Box, {0, -20, 5}, {6, 1, 6}, {0.1f, 0.9f, 0.9f, 1}, "North");
+    slab.gameObject().setLayer(5);
+    auto* rtAsset = engine.assets().addAsset("minimap", std::make_unique<ob::RenderTexture>());
+    auto& minimapTexture = static_cast<ob::RenderTexture&>(*rtAsset);
+    minimapTexture.width = minimapTexture.height = 64;
+    ob::Camera& minimap = addCamera({0, 10, 0}, {0, -20, 0.001f}, "Minimap");  // +Z is up on the map
+    minimap.projection = ob::CameraProjection::Orthographic;
+    minimap.orthographicSize = 10;
+    minimap.farClipPlane = 100;
+    minimap.clearFlags = ob::CameraClearFlags::SolidColor;
+    minimap.backgroundColor = {1, 0, 1, 1};
+    minimap.cullingMask = 1 << 5;
+    minimap.depth = -1;
+    minimap.targetTexture = &minimapTexture;
+
+    FixedPanel panel;
+    panel.texture = minimapTexture.textureId();
+    renderer->addUiSource(&panel);
+    shoot("fixture");
+    renderer->removeUiSource(&panel);
+
+    const Rgb top = at(cam, {0, 1.0f, 0.0f});
+    const Rgb front = at(cam, {0, 0.5f, -0.5f});
+    EXPECT_GT(top.sum(), front.sum() + 60)
+        << "sunlit top " << top.sum() << " vs face turned away " << front.sum();
+
+    const Rgb inShadow = at(cam, {0, 0, -0.9f});
+    const Rgb sunlitGround = at(cam, {-2.5f, 0, -0.9f});
+    EXPECT_GT(sunlitGround.sum(), inShadow.sum() + 60)
+        << "ground in the sun " << sunlitGround.sum() << " vs in the box's shadow " << inShadow.sum();
+
+    const Rgb wall = at(cam, {3.9f, 1.6f, 1.9f});
+    const Rgb throughGhost = at(cam, {3.0f, 1.0f, 0.1f});
+    EXPECT_GT(wall.b, wall.r + 40) << "the wall alone is blue";
+    // Half covered: red added, the wall's blue halved (an opaque box would leave almost none).
+    EXPECT_GT(throughGhost.r, wall.r + 20) << "the fading box adds its red";
+    EXPECT_GT(throughGhost.b, 25) << "the wall still shows through it";
+    EXPECT_LT(throughGhost.b, wall.b - 15) << "but dimmed by the box in front";
+
+    // UI: canvas 1280 × 720 over 320 × 180 pixels; y counts up from the bottom.
+    const Rgb green = pixel(1180 / 4, kHeight - 1 - 630 / 4);
+    EXPECT_NEAR(green.r, 26, 3);
+    EXPECT_NEAR(green.g, 204, 3);
+    EXPECT_NEAR(green.b, 51, 3);
+    // The image spans canvas (20, 20)..(180, 160): its upper quarter shows the slab, its lower the clear.
+    const Rgb north = pixel(100 / 4, kHeight - 1 - 125 / 4);
+    const Rgb south = pixel(100 / 4, kHeight - 1 - 55 / 4);
+    EXPECT_GT(north.g, north.r + 60) << "the slab, right way up: " << north.r << " " << north.g << " "
+                                     << north.b;
+    EXPECT_GT(north.b, north.r + 60);
+    EXPECT_EQ(south.r, 255) << "the minimap camera's clear colour";
+    EXPECT_EQ(south.g, 0);
+    EXPECT_EQ(south.b, 255);
+}
+
+TEST_F(ScreenshotTest, WeaponCameraDrawsTheGunOverAWallItWouldClipInto) {
+    ob::Camera& world = addCamera({0, 1.6f, 0}, {0, 1.6f, 1});
+    world.cullingMask = ~(1 << 10);  // all but "Weapon"
+    ob::Camera& weapon = addCamera({0, 1.6f, 0}, {0, 1.6f, 1}, "WeaponCamera");
+    weapon.depth = 1;
+    weapon.clearFlags = ob::CameraClearFlags::Depth;
+    weapon.cullingMask = 1 << 10;
+    weapon.nearClipPlane = 0.01f;
+    addShape(ob::MeshKind::Box, {0, 1.6f, 0.35f}, {3, 3, 0.1f}, {0.5f, 0.5f, 0.5f, 1}, "Wall");
+    // Deeper than the wall: drawn by the world camera it would be hidden.
+    ob::MeshRenderer& gun =
+        addShape(ob::MeshKind::Box, {0.1f, 1.5f, 0.6f}, {0.1f, 0.1f, 0.5f}, {1, 0.9f, 0, 1}, "Gun");
+    gun.gameObject().setLayer(10);
+    shoot("weapon_camera");
+    const Rgb g = at(world, {0.1f, 1.5f, 0.36f});
+    EXPECT_GT(g.r, 150);
+    EXPECT_GT(g.g, 120);
+    EXPECT_LT(g.b, 60) << "yellow gun in front of the grey wall";
+    const Rgb wall = at(world, {-0.6f, 1.9f, 0.3f});
+    EXPECT_GT(wall.b, g.b + 30) << "the wall beside it is not yellow";
+}
+
+}  // namespace
