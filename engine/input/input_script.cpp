@@ -1,0 +1,322 @@
+#include "engine/input/input_script.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "engine/scene/yaml_document.h"
+#include "engine/ui/rect_transform.h"
+
+namespace ob {
+namespace {
+
+struct ScriptReader {
+    const std::string& file;
+    std::string& error;
+
+    bool fail(yaml::Mark m, const std::string& message) {
+        error = file + ":" + std::to_string(m.line) + ":" + std::to_string(m.column) + ": " + message;
+        return false;
+    }
+    bool seconds(const yaml::Node& n, double& out, const char* what) {
+        std::string why;
+        if (!n.asFloat(out, why)) return fail(n.mark(), std::string(what) + ": " + why);
+        if (out < 0.0) return fail(n.mark(), std::string(what) + " must not be negative");
+        return true;
+    }
+    bool name(const yaml::Node& n, std::string& out, const char* what) {
+        std::string why;
+        if (!n.asString(out, why)) return fail(n.mark(), std::string(what) + ": " + why);
+        if (out.empty()) return fail(n.mark(), std::string(what) + " needs a name");
+        return true;
+    }
+
+    bool action(const yaml::Node& n, ScriptAction& a) {
+        if (!n.isMapping())
+            return fail(n.mark(), "expected an action like {at: 1, tap: Name}, found " + n.describe());
+        a.line = n.mark().line;
+        const yaml::Node* at = n.find("at");
+        if (!at) return fail(n.mark(), "an action needs `at` (seconds from the start)");
+        if (!seconds(*at, a.at, "at")) return false;
+
+        struct KindName {
+            const char* key;
+            ScriptAction::Kind kind;
+            std::vector<const char*> extras;
+        };
+        static const std::vector<KindName> kKinds = {
+            {"tap", ScriptAction::Kind::Tap, {}},
+            {"press", ScriptAction::Kind::Press, {"hold"}},
+            {"drag", ScriptAction::Kind::Drag, {"by", "over"}},
+            {"key", ScriptAction::Kind::Key, {"hold"}},
+            {"button", ScriptAction::Kind::Button, {"hold"}},
+            {"axis", ScriptAction::Kind::Axis, {"value", "hold"}},
+            {"quit", ScriptAction::Kind::Quit, {}},
+        };
+        const KindName* kind = nullptr;
+        const yaml::MapEntry* kindEntry = nullptr;
+        for (const yaml::MapEntry& e : n.entries()) {
+            for (const KindName& k : kKinds) {
+                if (e.key != k.key) continue;
+                if (kind)
+                    return fail(e.keyMark, "one action per entry (`" + std::string(kind->key) + "` and `" +
+                                               e.key + "`)");
+                kind = &k;
+                kindEntry = &e;
+            }
+        }
+        if (!kind) return fail(n.mark(), "an action needs one of tap, press, drag, key, button, axis, quit");
+        a.kind = kind->kind;
+        for (const yaml::MapEntry& e : n.entries()) {
+            if (e.key == "at" || &e == kindEntry) continue;
+            if (std::none_of(kind->extras.begin(), kind->extras.end(),
+                             [&](const char* x) { return e.key == x; }))
+                return fail(e.keyMark, "`" + e.key + "` does not go with `" + kind->key + "`");
+        }
+
+        const yaml::Node& v = kindEntry->value;
+        switch (a.kind) {
+            case ScriptAction::Kind::Quit: {
+                bool yes = false;
+                std::string why;
+                if (!v.asBool(yes, why) || !yes) return fail(v.mark(), "write `quit: true`");
+                return true;
+            }
+            case ScriptAction::Kind::Key: {
+                std::string k;
+                if (!name(v, k, "key")) return false;
+                if (!parseKeyCode(k, a.key) || a.key == KeyCode::None)
+                    return fail(v.mark(), "unknown key \"" + k + "\"");
+                break;
+            }
+            default:
+                if (!name(v, a.name, kind->key)) return false;
+                break;
+        }
+        if (a.kind == ScriptAction::Kind::Axis) {
+            a.hold = -1.0;  // an axis keeps its value unless a hold is given
+            const yaml::Node* value = n.find("value");
+            if (!value) return fail(n.mark(), "an axis action needs `value`");
+            double d = 0.0;
+            std::string why;
+            if (!value->asFloat(d, why)) return fail(value->mark(), "value: " + why);
+            a.value = float(d);
+        }
+        if (const yaml::Node* hold = n.find("hold"); hold && !seconds(*hold, a.hold, "hold")) return false;
+        if (a.kind == ScriptAction::Kind::Drag) {
+            const yaml::Node* by = n.find("by");
+            if (!by) return fail(n.mark(), "a drag needs `by: [dx, dy]` (reference pixels)");
+            if (!by->isSequence() || by->size() != 2)
+                return fail(by->mark(), "by: expected [dx, dy], found " + by->describe());
+            for (std::size_t i = 0; i < 2; ++i) {
+                double d = 0.0;
+                std::string why;
+                if (!(*by)[i].asFloat(d, why)) return fail((*by)[i].mark(), "by: " + why);
+                a.by[int(i)] = float(d);
+            }
+            if (const yaml::Node* over = n.find("over"); over && !seconds(*over, a.over, "over"))
+                return false;
+        }
+        return true;
+    }
+
+    bool script(const yaml::Node& root, InputScript& out) {
+        if (root.isNull()) return true;
+        if (!root.isSequence())
+            return fail(root.mark(), "expected a list of actions, found " + root.describe());
+        for (const yaml::Node& item : root.items()) {
+            ScriptAction a;
+            if (!action(item, a)) return false;
+            out.actions.push_back(a);
+        }
+        std::stable_sort(out.actions.begin(), out.actions.end(),
+                         [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
+        return true;
+    }
+};
+
+bool readScript(const yaml::Document& doc, const std::string& file, InputScript& out, std::string& error) {
+    InputScript s;
+    s.file = file;
+    ScriptReader r{file, error};
+    if (!r.script(doc.root(), s)) return false;
+    out = std::move(s);
+    return true;
+}
+
+const char* kindName(ScriptAction::Kind k) {
+    switch (k) {
+        case ScriptAction::Kind::Tap:
+            return "tap";
+        case ScriptAction::Kind::Press:
+            return "press";
+        case ScriptAction::Kind::Drag:
+            return "drag";
+        case ScriptAction::Kind::Key:
+            return "key";
+        case ScriptAction::Kind::Button:
+            return "button";
+        case ScriptAction::Kind::Axis:
+            return "axis";
+        case ScriptAction::Kind::Quit:
+            return "quit";
+    }
+    return "?";
+}
+
+}  // namespace
+
+bool parseInputScript(std::string_view text, const std::string& fileName, InputScript& out,
+                      std::string& error) {
+    yaml::Document doc;
+    yaml::ParseError perr;
+    if (!yaml::parseYaml(text, fileName, doc, perr)) {
+        error = perr.describe();
+        return false;
+    }
+    return readScript(doc, fileName, out, error);
+}
+
+bool loadInputScript(const std::string& path, InputScript& out, std::string& error) {
+    yaml::Document doc;
+    yaml::ParseError perr;
+    if (!yaml::parseYamlFile(path, doc, perr)) {
+        error = perr.describe();
+        return false;
+    }
+    return readScript(doc, path, out, error);
+}
+
+// --- player ---
+
+InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script)
+    : engine_(engine), script_(std::move(script)), previous_(&engine.input()) {
+    engine_.setInput(nullptr);  // the scripted source
+    engine_.addSystem(this);
+}
+
+InputScriptPlayer::~InputScriptPlayer() {
+    engine_.removeSystem(this);
+    if (!restored_ && &engine_.input() == &engine_.scriptedInput()) engine_.setInput(previous_);
+}
+
+bool InputScriptPlayer::widgetCentre(const ScriptAction& a, glm::vec2& centre, float& scale) const {
+    GameObject* go = engine_.find(a.name);
+    if (!go || !ui::rootCanvasOf(*go)) {
+        log::error("input script ", script_.file, ":", a.line, ": ", kindName(a.kind), " ", a.name,
+                   ": no active UI widget named \"", a.name, "\"");
+        return false;
+    }
+    const ui::RectLayout layout = ui::layoutOf(*go);
+    scale = ui::screenScaleOf(*go);
+    centre = layout.canvasCenter() * scale;
+    return true;
+}
+
+void InputScriptPlayer::start(const ScriptAction& a, double now) {
+    ScriptedInput& in = engine_.scriptedInput();
+    Active act{a, now, now + std::max(0.0, a.hold)};
+    switch (a.kind) {
+        case ScriptAction::Kind::Tap:
+        case ScriptAction::Kind::Press:
+        case ScriptAction::Kind::Drag: {
+            float scale = 1.0f;
+            if (!widgetCentre(a, act.from, scale)) return;
+            act.finger = nextFinger_++;
+            act.to = act.from + a.by * scale;
+            in.touchDown(act.finger, act.from);
+            if (a.kind == ScriptAction::Kind::Tap) {
+                in.touchUp(act.finger);
+                trace::emit("input tap " + a.name);
+                return;
+            }
+            if (a.kind == ScriptAction::Kind::Drag) act.end = now + a.over;
+            trace::emit(std::string("input ") + kindName(a.kind) + " " + a.name);
+            break;
+        }
+        case ScriptAction::Kind::Key:
+            in.pressKey(a.key);
+            trace::emit(std::string("input key ") + keyCodeName(a.key));
+            break;
+        case ScriptAction::Kind::Button:
+            in.pressButton(a.name);
+            trace::emit("input button " + a.name);
+            break;
+        case ScriptAction::Kind::Axis:
+            in.setAxis(a.name, a.value);
+            trace::emit("input axis " + a.name + "=" + log::concat(a.value));
+            if (a.hold < 0.0) return;
+            break;
+        case ScriptAction::Kind::Quit:
+            trace::emit("input quit");
+            engine_.requestQuit();
+            return;
+    }
+    active_.push_back(act);
+}
+
+void InputScriptPlayer::finish(const Active& a) {
+    ScriptedInput& in = engine_.scriptedInput();
+    switch (a.action.kind) {
+        case ScriptAction::Kind::Press:
+            in.touchUp(a.finger);
+            break;
+        case ScriptAction::Kind::Drag:
+            in.touchMove(a.finger, a.to);
+            in.touchUp(a.finger);
+            break;
+        case ScriptAction::Kind::Key:
+            in.releaseKey(a.action.key);
+            break;
+        case ScriptAction::Kind::Button:
+            in.releaseButton(a.action.name);
+            break;
+        case ScriptAction::Kind::Axis:
+            in.setAxis(a.action.name, 0.0f);
+            break;
+        default:
+            break;
+    }
+}
+
+void InputScriptPlayer::platformEvents(Engine& engine) {
+    // Time counts from the first frame played, so a clock set after installing (--fixed-dt) is fine.
+    if (!started_) {
+        started_ = true;
+        t0_ = engine.clockNow();
+    }
+    const double now = engine.clockNow() - t0_;
+    // Holds that are over end before new actions start, so a release and a press of one key in the
+    // same frame read as a new press.
+    for (std::size_t i = 0; i < active_.size();) {
+        Active& a = active_[i];
+        if (now >= a.end) {
+            finish(a);
+            active_.erase(active_.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        if (a.action.kind == ScriptAction::Kind::Drag) {
+            const float t = float((now - a.start) / std::max(a.end - a.start, 1e-9));
+            engine.scriptedInput().touchMove(a.finger, a.from + (a.to - a.from) * std::clamp(t, 0.0f, 1.0f));
+        }
+        ++i;
+    }
+    while (next_ < script_.actions.size() && script_.actions[next_].at <= now)
+        start(script_.actions[next_++], now);
+
+    // The last releases still have to be seen (a tap's end shows two frames after it starts) before
+    // the previous source comes back.
+    if (finished() && !restored_ && ++framesFinished_ > 3) {
+        restored_ = true;
+        if (&engine.input() == &engine.scriptedInput()) engine.setInput(previous_);
+    }
+}
+
+std::unique_ptr<InputScriptPlayer> installInputScript(Engine& engine, const std::string& path,
+                                                      std::string& error) {
+    InputScript script;
+    if (!loadInputScript(path, script, error)) return nullptr;
+    return std::make_unique<InputScriptPlayer>(engine, std::move(script));
+}
+
+}  // namespace ob

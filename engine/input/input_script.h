@@ -1,0 +1,90 @@
+#pragma once
+// --input-script FILE: a YAML list of timed actions replayed through the engine's scripted input, in
+// window or headless mode (format: docs/input-script.md).
+//
+//   - {at: 1.0, tap: PlayButton}                  # pointer down and up at the widget's centre
+//   - {at: 2.0, press: FireButton, hold: 0.5}
+//   - {at: 2.0, drag: Joystick, by: [0, 80], over: 1.0}   # reference pixels
+//   - {at: 3.0, key: Space, hold: 0.1}
+//   - {at: 3.0, button: Reload}
+//   - {at: 4.0, axis: Horizontal, value: 1, hold: 2}
+//   - {at: 9.0, quit: true}
+//
+// `at` counts real seconds from the first frame after the script is installed. An action naming a widget that
+// is not there logs an error (a `log error` line in the trace) and the script goes on.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace ob {
+
+struct ScriptAction {
+    enum class Kind { Tap, Press, Drag, Key, Button, Axis, Quit };
+    Kind kind = Kind::Tap;
+    double at = 0.0;    ///< real seconds from the first frame played
+    double hold = 0.1;  ///< press, key, button: seconds held; axis: < 0 keeps the value
+    std::string name;   ///< widget, button or axis name
+    KeyCode key = KeyCode::None;
+    glm::vec2 by{0.0f};  ///< drag: movement in reference (canvas) pixels
+    double over = 0.2;   ///< drag: seconds
+    float value = 0.0f;  ///< axis value
+    int line = 0;        ///< where it was written, for messages
+};
+
+struct InputScript {
+    std::string file;
+    std::vector<ScriptAction> actions;  ///< in order of `at` (ties keep the file's order)
+};
+
+/// Reads a script from YAML text; false with "file:line:column: what" in `error`.
+bool parseInputScript(std::string_view text, const std::string& fileName, InputScript& out,
+                      std::string& error);
+bool loadInputScript(const std::string& path, InputScript& out, std::string& error);
+
+/// Plays a script: joins the engine's frame, makes the scripted input the active source while it plays
+/// (the previous source comes back when the last action is over), and applies each action in the first
+/// frame that reaches its time; the game sees it from the next frame. Destroy it before the engine.
+class InputScriptPlayer final : public EngineSystem {
+  public:
+    InputScriptPlayer(Engine& engine, InputScript script);
+    ~InputScriptPlayer() override;
+    InputScriptPlayer(const InputScriptPlayer&) = delete;
+
+    /// Every action has run and nothing is still held.
+    bool finished() const { return next_ >= script_.actions.size() && active_.empty(); }
+
+    void platformEvents(Engine& engine) override;
+
+  private:
+    struct Active {
+        ScriptAction action;
+        double start = 0.0, end = 0.0;
+        int finger = -1;
+        glm::vec2 from{0.0f}, to{0.0f};
+    };
+    void start(const ScriptAction& a, double now);
+    bool widgetCentre(const ScriptAction& a, glm::vec2& centre, float& scale) const;
+    void finish(const Active& a);
+
+    Engine& engine_;
+    InputScript script_;
+    Input* previous_ = nullptr;
+    bool restored_ = false;
+    int framesFinished_ = 0;
+    bool started_ = false;
+    double t0_ = 0.0;
+    std::size_t next_ = 0;
+    std::vector<Active> active_;
+    int nextFinger_ = 100;  // far from the ids of real fingers
+};
+
+/// Loads the script at `path` and starts playing it; nullptr with `error` ("file:line:column: what") when
+/// it cannot be read. The caller keeps the player alive while the engine runs.
+std::unique_ptr<InputScriptPlayer> installInputScript(Engine& engine, const std::string& path,
+                                                      std::string& error);
+
+}  // namespace ob

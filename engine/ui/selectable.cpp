@@ -1,0 +1,38 @@
+#include "engine/ui/selectable.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
+
+namespace ob::ui {
+
+bool Selectable::isInteractable() const {
+    return interactable && groupStateOf(gameObject()).interactable;
+}
+
+void Selectable::onPointerDown(const PointerEvent&) {
+    ++pressed_;
+}
+
+void Selectable::onPointerUp(const PointerEvent&) {
+    if (pressed_ > 0) --pressed_;
+}
+
+void Selectable::onEnable() {
+    pressed_ = 0;
+}
+void Selectable::onDisable() {
+    pressed_ = 0;
+}
+
+Graphic* Selectable::tintTarget() const {
+    if (Graphic* g = targetGraphic.get()) return g;
+    return gameObject().getComponent<Graphic>();
+}
+
+void Selectable::updateTint() {
+    Graphic* g = tintTarget();
+    if (!g) return;
+    g->setTint(!isInteractable() ? disabledColor : isPressed() ? pressedColor : normalColor);
+}
+
+}  // namespace ob::ui

@@ -1,0 +1,40 @@
+#pragma once
+// Shared part of the controls (button, slider, toggle): the interactable flag, a tint per state on a
+// target graphic, and the pressed state.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/reflect/color.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer.h"
+
+namespace ob::ui {
+
+class Selectable : public Component, public PointerHandler {
+  public:
+    bool interactable = true;
+    /// Tinted by state; empty: the first graphic on this object.
+    Ref<Graphic> targetGraphic;
+    Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    /// interactable, and no UI group above says otherwise.
+    bool isInteractable() const;
+    /// A pointer is down on it (and it is interactable).
+    bool isPressed() const { return pressed_ > 0 && isInteractable(); }
+
+    void onPointerDown(const PointerEvent&) override;
+    void onPointerUp(const PointerEvent&) override;
+    void onEnable() override;
+    void onDisable() override;
+    /// Applies the state's tint; the UI system calls it before drawing.
+    void updateTint();
+
+  protected:
+    Graphic* tintTarget() const;
+
+  private:
+    int pressed_ = 0;  // pointers down on it
+};
+
+}  // namespace ob::ui

@@ -1,0 +1,111 @@
+#include "engine/ui/sprite_atlas.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace ob::ui {
+namespace {
+
+constexpr int kAtlasWidth = 1024;
+constexpr int kPad = 2;  // edge pixels repeated around each sprite, so filtering never mixes neighbours
+
+void blit(ob::Image& atlas, const ob::Image& src, int ox, int oy) {
+    for (int y = -kPad; y < src.height + kPad; ++y) {
+        for (int x = -kPad; x < src.width + kPad; ++x) {
+            const uint8_t* s = src.at(std::clamp(x, 0, src.width - 1), std::clamp(y, 0, src.height - 1));
+            std::copy(s, s + 4, atlas.at(ox + x, oy + y));
+        }
+    }
+}
+
+}  // namespace
+
+SpriteAtlas& SpriteAtlas::instance() {
+    static SpriteAtlas atlas;
+    return atlas;
+}
+
+void SpriteAtlas::build() {
+    built_ = true;
+    std::vector<Recipe> recipes;
+    detail::addHudRecipes(recipes);
+    detail::addIconRecipes(recipes);
+
+    // Shelves, tallest sprites first.
+    std::vector<std::size_t> order(recipes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return recipes[a].size.y > recipes[b].size.y; });
+    std::vector<glm::ivec2> at(recipes.size());
+    int x = kPad, y = kPad, shelf = 0;
+    for (std::size_t i : order) {
+        const glm::ivec2 sz = recipes[i].size;
+        if (x + sz.x + kPad > kAtlasWidth) {
+            x = kPad;
+            y += shelf + 2 * kPad;
+            shelf = 0;
+        }
+        at[i] = {x, y};
+        x += sz.x + 2 * kPad;
+        shelf = std::max(shelf, sz.y);
+    }
+    int height = 64;
+    while (height < y + shelf + kPad) height *= 2;
+
+    image_ = makeImage(kAtlasWidth, height, 0, 0, 0, 0);
+    sprites_.clear();
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        const Recipe& r = recipes[i];
+        ob::Image img = makeImage(r.size.x, r.size.y, 255, 255, 255, 0);
+        if (r.paint) r.paint(img);
+        blit(image_, img, at[i].x, at[i].y);
+        Sprite s;
+        s.name = r.name;
+        s.size = r.size;
+        s.border = r.border;
+        s.uvMin = glm::vec2(at[i]) / glm::vec2(kAtlasWidth, height);
+        s.uvMax = glm::vec2(at[i] + r.size) / glm::vec2(kAtlasWidth, height);
+        if (r.name == "white") {
+            // Sample well inside so a plain rect is exactly white however it is filtered.
+            const glm::vec2 c = (s.uvMin + s.uvMax) * 0.5f,
+                            e = glm::vec2(0.5f) / glm::vec2(kAtlasWidth, height);
+            s.uvMin = c - e;
+            s.uvMax = c + e;
+        }
+        sprites_.push_back(std::move(s));
+    }
+    texture_ = TextureStore::instance().add(image_);
+}
+
+const Sprite* SpriteAtlas::find(std::string_view name) {
+    if (!built_) build();
+    for (const Sprite& s : sprites_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const Sprite& SpriteAtlas::white() {
+    if (const Sprite* s = find("white")) return *s;
+    static const Sprite none;
+    return none;
+}
+
+TextureId SpriteAtlas::texture() {
+    if (!built_) build();
+    return texture_;
+}
+
+const ob::Image& SpriteAtlas::image() {
+    if (!built_) build();
+    return image_;
+}
+
+std::vector<std::string> SpriteAtlas::names() {
+    if (!built_) build();
+    std::vector<std::string> out;
+    for (const Sprite& s : sprites_) out.push_back(s.name);
+    return out;
+}
+
+}  // namespace ob::ui

@@ -1,0 +1,74 @@
+#include "engine/ui/text.h"
+
+#include "engine/reflect/registry.h"
+#include "engine/ui/ui_fields.h"
+
+namespace ob::ui {
+namespace {
+
+Color multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+template <class T>
+void registerTextFields(TypeBuilder<T>& t) {
+    registerGraphicFields(t);
+    t.field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("alignment", &Text::alignment)
+        .field("bold", &Text::bold)
+        .field("wrap", &Text::wrap)
+        .field("lineSpacing", &Text::lineSpacing);
+}
+
+}  // namespace
+
+TextStyle Text::baseStyle() const {
+    return {Color{}, fontSize, bold};
+}
+
+std::vector<TextRun> Text::runs() const {
+    return {{text, baseStyle()}};
+}
+
+std::vector<TextRun> RichText::runs() const {
+    return parseRichText(text, baseStyle());
+}
+
+void Text::populate(UiDrawList& out, const DrawState& state) {
+    if (text.empty()) return;
+    TextSettings settings{alignment, wrap, lineSpacing, state.pixelScale, fontSize};
+    TextBlock block;
+    FontLibrary& fonts = FontLibrary::instance();
+    if (!layoutText(runs(), state.layout.rect, settings, fonts, block)) return;
+    const TextureId tex = fonts.atlas().texture();
+    const Color base = drawColor(state.alpha);
+    for (const PlacedGlyph& g : block.glyphs) {
+        const glm::vec2 corners[4] = {
+            state.layout.toCanvasPoint(g.min), state.layout.toCanvasPoint({g.max.x, g.min.y}),
+            state.layout.toCanvasPoint(g.max), state.layout.toCanvasPoint({g.min.x, g.max.y})};
+        const glm::vec2 uvs[4] = {{g.uvMin.x, g.uvMax.y}, g.uvMax, {g.uvMax.x, g.uvMin.y}, g.uvMin};
+        out.addQuad(corners, uvs, multiply(base, g.color), tex);
+    }
+}
+
+void Text::registerType() {
+    registerEnum<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
+                              {"UpperCenter", TextAnchor::UpperCenter},
+                              {"UpperRight", TextAnchor::UpperRight},
+                              {"MiddleLeft", TextAnchor::MiddleLeft},
+                              {"MiddleCenter", TextAnchor::MiddleCenter},
+                              {"MiddleRight", TextAnchor::MiddleRight},
+                              {"LowerLeft", TextAnchor::LowerLeft},
+                              {"LowerCenter", TextAnchor::LowerCenter},
+                              {"LowerRight", TextAnchor::LowerRight}});
+    auto t = registerComponent<Text>("Text");
+    registerTextFields(t);
+}
+
+void RichText::registerType() {
+    auto t = registerComponent<RichText>("RichText");
+    registerTextFields(t);
+}
+
+}  // namespace ob::ui

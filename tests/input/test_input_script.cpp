@@ -1,0 +1,189 @@
+// --input-script: timed taps, drags, keys, buttons and axes replayed through the scripted input.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "engine/input/input_script.h"
+#include "engine/input/mapped_input.h"
+#include "engine/reflect/registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
+
+namespace ob {
+namespace {
+
+/// Records pointer events on a widget as "down", "up", "click".
+struct Presses : Component, ui::PointerHandler {
+    std::vector<std::string> events;
+    void onPointerDown(const ui::PointerEvent&) override { events.push_back("down"); }
+    void onPointerUp(const ui::PointerEvent&) override { events.push_back("up"); }
+    void onPointerClick(const ui::PointerEvent&) override { events.push_back("click"); }
+};
+
+class InputScriptTest : public ::testing::Test {
+  protected:
+    InputScriptTest() : canvas(engine.createObject("Canvas")) {
+        engine.useSteppedClock();
+        ui::setScreenPixels({1280, 720});
+        canvas.addComponent<ui::Canvas>();
+        clickOp.call = [this](Object*, const ActionArg&) { ++clicks; };
+    }
+    GameObject& widget(const std::string& name, glm::vec2 position, glm::vec2 size) {
+        GameObject& go = engine.createObject(name, &canvas.transform());
+        auto& rt = go.addComponent<ui::RectTransform>();
+        rt.anchoredPosition = position;
+        rt.sizeDelta = size;
+        go.addComponent<ui::Image>();
+        return go;
+    }
+    ui::Button& button(const std::string& name, glm::vec2 position) {
+        GameObject& go = widget(name, position, {200, 80});
+        auto& b = go.addComponent<ui::Button>();
+        BoundAction a;
+        a.target.setObject(&go);
+        a.operation = &clickOp;
+        b.onClick.actions.push_back(a);
+        return b;
+    }
+    std::unique_ptr<InputScriptPlayer> play(const std::string& yaml) {
+        InputScript script;
+        std::string error;
+        EXPECT_TRUE(parseInputScript(yaml, "script.yaml", script, error)) << error;
+        return std::make_unique<InputScriptPlayer>(engine, std::move(script));
+    }
+    /// Runs frames of 1/60 s until the clock reads `seconds`.
+    void runUntil(double seconds) {
+        while (engine.clockNow() < seconds - 1e-9) engine.stepFrames(1, 1.0 / 60.0);
+    }
+
+    Engine engine;
+    ui::UiSystem ui{engine};
+    GameObject& canvas;
+    OperationDesc clickOp;
+    int clicks = 0;
+};
+
+TEST_F(InputScriptTest, TapsANamedButtonAtItsTimeAndReportsAMissingOneAndGoesOn) {
+    button("PlayButton", {0, 100});
+    std::ostringstream traced;
+    trace::setStream(&traced);
+    trace::setEnabled(true);
+    log::setConsoleEnabled(false);
+    auto player = play(
+        "- {at: 0.2, tap: Nowhere}\n"
+        "- {at: 0.5, tap: PlayButton}\n"
+        "- {at: 1.0, quit: true}\n");
+
+    runUntil(0.45);
+    EXPECT_EQ(clicks, 0) << "not before its time";
+    runUntil(0.6);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(engine.quitRequested());
+    runUntil(1.1);
+    EXPECT_TRUE(engine.quitRequested());
+
+    trace::setEnabled(false);
+    trace::setStream(nullptr);
+    log::setConsoleEnabled(true);
+    const std::string out = traced.str();
+    EXPECT_NE(
+        out.find("log error input script script.yaml:1: tap Nowhere: no active UI widget named \"Nowhere\""),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("input tap PlayButton"), std::string::npos) << out;
+    EXPECT_NE(out.find("input quit"), std::string::npos) << out;
+}
+
+TEST_F(InputScriptTest, HoldsDragsKeysButtonsAndAxesForTheirTime) {
+    ui::setScreenPixels({2560, 1440});  // drags are in reference pixels whatever the screen
+    GameObject& sliderGo = widget("SliderSound", {0, -100}, {400, 40});
+    auto& slider = sliderGo.addComponent<ui::Slider>();
+    slider.setValueWithoutNotify(0.1f);
+    auto& fire = widget("Fire", {400, 0}, {100, 100}).addComponent<Presses>();
+    auto player = play(
+        "- {at: 0, drag: SliderSound, by: [100, 0], over: 0.5}\n"
+        "- {at: 0, key: Space, hold: 0.5}\n"
+        "- {at: 0, button: Reload, hold: 0.2}\n"
+        "- {at: 0, axis: Horizontal, value: 0.5, hold: 0.3}\n"
+        "- {at: 0.1, press: Fire, hold: 0.3}\n");
+    const Input& in = engine.input();
+
+    runUntil(0.15);
+    EXPECT_TRUE(in.getKey(KeyCode::Space));
+    EXPECT_TRUE(in.getButton("Reload"));
+    EXPECT_EQ(in.getAxis("Horizontal"), 0.5f);
+    EXPECT_NEAR(slider.value(), 0.5f + 0.25f * 0.25f, 0.03f)
+        << "the drag starts at the centre and moves steadily";
+    EXPECT_EQ(fire.events, (std::vector<std::string>{"down"}));
+    runUntil(0.4);
+    EXPECT_FALSE(in.getButton("Reload"));
+    EXPECT_EQ(in.getAxis("Horizontal"), 0.0f);
+    EXPECT_TRUE(in.getKey(KeyCode::Space));
+    runUntil(0.7);
+    EXPECT_FALSE(in.getKey(KeyCode::Space));
+    EXPECT_NEAR(slider.value(), 0.75f, 1e-3f) << "100 reference pixels of a 400-pixel slider";
+    EXPECT_EQ(fire.events, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_TRUE(player->finished());
+}
+
+TEST_F(InputScriptTest, ThePreviousSourceComesBackWhenTheScriptIsOver) {
+    MappedInput player;
+    engine.setInput(&player);
+    auto script = play("- {at: 0.1, key: A}\n");
+    EXPECT_EQ(&engine.input(), &engine.scriptedInput()) << "the script drives the scripted source";
+    runUntil(0.5);
+    EXPECT_EQ(&engine.input(), &player);
+}
+
+TEST(InputScriptFile, MistakesNameTheirPlace) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"- {tap: Play}\n", "s.yaml:1:3: an action needs `at`"},
+             Case{"- {at: -1, tap: Play}\n", "s.yaml:1:8: at must not be negative"},
+             Case{"- {at: 1}\n", "s.yaml:1:3: an action needs one of tap"},
+             Case{"- {at: 1, tap: A, key: B}\n", "s.yaml:1:19: one action per entry"},
+             Case{"- {at: 1, key: Spacebar}\n", "s.yaml:1:16: unknown key \"Spacebar\""},
+             Case{"- {at: 1, tap: A, hold: 2}\n", "s.yaml:1:19: `hold` does not go with `tap`"},
+             Case{"- {at: 1, drag: A}\n", "s.yaml:1:3: a drag needs `by: [dx, dy]`"},
+             Case{"- {at: 1, drag: A, by: [1]}\n", "s.yaml:1:24: by: expected [dx, dy]"},
+             Case{"- {at: 1, axis: Horizontal}\n", "s.yaml:1:3: an axis action needs `value`"},
+             Case{"- {at: 1, quit: false}\n", "s.yaml:1:17: write `quit: true`"},
+             Case{"at: 1\n", "s.yaml:1:1: expected a list of actions"},
+         }) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(parseInputScript(c.text, "s.yaml", script, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    InputScript empty;
+    std::string error;
+    EXPECT_TRUE(parseInputScript("", "s.yaml", empty, error)) << "an empty script does nothing";
+}
+
+TEST(InputScriptFile, InstallingAMissingFileFailsWithItsPath) {
+    Engine engine;  // on its real clock until the first stepped frame: time counts from the first frame
+    std::string error;
+    EXPECT_EQ(installInputScript(engine, "/no/such/script.yaml", error), nullptr);
+    EXPECT_NE(error.find("/no/such/script.yaml"), std::string::npos) << error;
+
+    const std::string path = ::testing::TempDir() + "/ob_script.yaml";
+    std::ofstream(path) << "- {at: 0, quit: true}\n";
+    auto player = installInputScript(engine, path, error);
+    ASSERT_NE(player, nullptr) << error;
+    engine.stepFrames(1, 1.0 / 60.0);
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+}  // namespace
+}  // namespace ob
