@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/services.h"
 #include "app/startup.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/trace.h"
+#include "engine/audio/wav_export.h"
+#include "engine/platform/app_shell.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_path.h"
 #include "engine/prefs/sqlite_pref_store.h"
@@ -62,20 +65,50 @@ int main(int argc, char** argv) {
 
     ob::app::registerAllTypes();
 
+    if (!o.exportSounds.empty()) return ob::exportSounds(o.exportSounds) ? 0 : 1;
+
     auto store = ob::SqlitePrefStore::open(o.prefsPath.empty() ? ob::defaultPrefsPath() : o.prefsPath);
     ob::prefs::setStore(store.get());
+
+    const bool offscreen = !o.screenshot.empty();
+    // A window needs a display; without one the same loop runs headless, and says so.
+    bool headless = o.headless;
+    if (!headless && !offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        ob::log::info("no display: running headless (pass --screenshot FILE to render offscreen)");
+        headless = true;
+    }
 
     int status = 0;
     {
         ob::Engine engine;
+        if (o.fixedDt > 0.0 || offscreen) engine.useSteppedClock();
+        ob::app::Services services(engine, o, headless);
         ob::app::Startup startup(engine, o);
-        if (!startup.loadFirstScene(error)) {
+        // In a window or offscreen the scene loads once the renderer exists, so its UI finds it.
+        bool loaded = false;
+        auto loadScene = [&]() {
+            if (!o.inputScript.empty() && !services.startInputScript(o.inputScript, error)) return false;
+            return loaded = startup.loadFirstScene(error);
+        };
+        auto attach = [&](bool sdlInput) {
+            return [&, sdlInput](ob::AppShell& shell) {
+                services.attachShell(shell, sdlInput);
+                if (!loadScene()) engine.requestQuit();
+            };
+        };
+        if (offscreen) {
+            int frames = o.frames > 0 ? int(o.frames) : 1;
+            double step = o.fixedDt > 0.0 ? o.fixedDt : 1.0 / 60.0;
+            status = ob::runScreenshot(engine, o.screenshot, frames, 1280, 720, step, attach(false));
+        } else if (!headless) {
+            status = ob::runWindowed(engine, ob::WindowDef{}, o.frames, attach(true));
+            if (status != 0) ob::log::error("no window could be opened; try --headless");
+        } else if (loadScene()) {
+            runHeadless(engine, o);
+        }
+        if (!loaded && !error.empty()) {
             std::fprintf(stderr, "outbreak: %s\n", error.c_str());
             status = 1;
-        } else {
-            if (!o.headless)
-                ob::log::info("no window yet: running the headless loop on \"", engine.scenes().activeScene().name, "\"");
-            runHeadless(engine, o);
         }
     }
     ob::prefs::setStore(nullptr);

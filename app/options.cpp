@@ -17,6 +17,10 @@ const char* usageText() {
            "  --log-level LEVEL     debug, info (default), warning, error or off\n"
            "  --assets DIR          the assets folder\n"
            "  --seed N              seed of the game's random generator\n"
+           "  --screenshot FILE     render offscreen (no display needed), write the last frame as PNG, exit\n"
+           "  --export-sounds DIR   write every synthesised sound as a WAV file into DIR, exit\n"
+           "  --font PATH           the UI font (default: DejaVu Sans from the usual font folders)\n"
+           "  --input-script FILE   replay timed taps, keys, buttons and axes from a YAML file\n"
            "  --help                this list\n";
 }
 
@@ -58,6 +62,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.prefsPath)) return false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--export-sounds") {
+            if (!value(o.exportSounds)) return false;
+        } else if (a == "--font") {
+            if (!value(o.font)) return false;
+        } else if (a == "--input-script") {
+            if (!value(o.inputScript)) return false;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.frames) || o.frames < 0) {

@@ -17,6 +17,10 @@ struct Options {
     double fixedDt = 0.0;   ///< 0: real time
     std::string prefsPath;  ///< empty: the default place
     std::string assetsDir;  ///< empty: found at start-up
+    std::string screenshot;    ///< --screenshot FILE: render offscreen, write a PNG, exit
+    std::string exportSounds;  ///< --export-sounds DIR: write every synthesised clip as WAV, exit
+    std::string font;          ///< --font PATH: the UI font instead of DejaVu Sans
+    std::string inputScript;   ///< --input-script FILE: timed input actions to replay
     LogLevel logLevel = LogLevel::Info;
     uint64_t seed = 0;
     bool seedSet = false;

@@ -2,8 +2,15 @@
 
 #include <filesystem>
 
+#include "engine/anim/register_anim_types.h"
+#include "engine/audio/register_audio_types.h"
 #include "engine/core/engine.h"
+#include "engine/input/register_input_types.h"
+#include "engine/nav/register_nav_types.h"
+#include "engine/physics/register_physics_types.h"
 #include "engine/reflect/registry.h"
+#include "engine/render/register_render_types.h"
+#include "engine/ui/register_ui_types.h"
 #include "engine/scene/yaml_scene_source.h"
 #include "game/register_game_types.h"
 
@@ -14,6 +21,13 @@ void registerAllTypes() {
     if (done) return;
     done = true;
     registerEngineTypes();
+    registerPhysicsTypes();
+    registerNavTypes();
+    registerAnimTypes();
+    registerAudioTypes();
+    registerRenderTypes();
+    registerUiTypes();
+    registerInputTypes();
     registerGameTypes();
 }
 

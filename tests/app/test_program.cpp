@@ -69,4 +69,27 @@ TEST_F(ProgramTest, TheBootSceneRunsHeadlessWithATrace) {
     EXPECT_NE(r.out.find("trace t=0.000 f=0 scene Boot\n"), std::string::npos) << r.out;
 }
 
+TEST_F(ProgramTest, ScreenshotRendersOffscreenAndWritesAPng) {
+    std::string png = ::testing::TempDir() + "program_shot.png";
+    std::remove(png.c_str());
+    Outcome r = run("--screenshot " + png + " --frames 3 --scene scenes/showcase" + prefs);
+    if (r.status != 0 && r.out.find("no offscreen GLES") != std::string::npos)
+        GTEST_SKIP() << "no GLES context can be made here: " << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::ifstream file(png, std::ios::binary);
+    char magic[8] = {};
+    file.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "a PNG file is written";
+}
+
+TEST_F(ProgramTest, ExportSoundsWritesWavFiles) {
+    std::string dir = ::testing::TempDir() + "program_sounds";
+    Outcome r = run("--export-sounds " + dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::ifstream wav(dir + "/shot_handgun.wav", std::ios::binary);
+    char riff[4] = {};
+    wav.read(riff, 4);
+    EXPECT_EQ(std::string(riff, 4), "RIFF");
+}
+
 }  // namespace

@@ -1,0 +1,74 @@
+#include "app/services.h"
+
+#include "app/startup.h"
+
+#include "engine/anim/animation_system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input_map.h"
+#include "engine/input/input_script.h"
+#include "engine/input/sdl_input.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/app_shell.h"
+#include "engine/platform/platform_system.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/font.h"
+#include "engine/ui/ui_system.h"
+
+namespace ob::app {
+
+Services::Services(Engine& engine, const Options& options, bool headless)
+    : engine_(engine), assetsDir_(findAssetsDir(options)) {
+    std::string error;
+    if (!PhysicsWorld::defaults().layers.loadFile(assetsDir_ + "/layers.yaml", error))
+        log::error("layers: ", error, "; every layer meets every other");
+    // Made up front, before any collider or agent asks for them.
+    PhysicsWorld::of(engine);
+    NavWorld::create(engine);
+    animation_ = std::make_unique<AnimationSystem>(engine);
+    AudioDef audio;
+    if (headless) audio.device = AudioDeviceKind::Null;
+    audio_ = std::make_unique<AudioSystem>(engine, audio);
+    if (!options.font.empty()) ui::FontLibrary::instance().setFontPath(options.font);
+    if (!loadInputMap(assetsDir_ + "/input.yaml", inputMap_, error))
+        log::error("input map: ", error, "; using the built-in one");
+    engine.scriptedInput().declareNames(inputMap_.axisNames(), inputMap_.buttonNames());
+    if (headless) {
+        nullRenderer_ = std::make_unique<RenderSystem>();
+        engine.addSystem(nullRenderer_.get());
+        ui_ = std::make_unique<ui::UiSystem>(engine, nullRenderer_.get());
+    }
+}
+
+Services::~Services() {
+    script_.reset();
+    if (sdlInput_) {
+        engine_.setInput(nullptr);
+        if (PlatformSystem* p = PlatformSystem::current()) p->removeListener(sdlInput_.get());
+    }
+    sdlInput_.reset();
+    ui_.reset();
+    if (nullRenderer_) engine_.removeSystem(nullRenderer_.get());
+    nullRenderer_.reset();
+    audio_.reset();
+    animation_.reset();
+}
+
+void Services::attachShell(AppShell& shell, bool sdlInput) {
+    // The SDL source listens to the pump before the UI does, so a frame's pointers see its own events.
+    if (sdlInput) {
+        sdlInput_ = std::make_unique<SdlInput>(inputMap_);
+        shell.platform().addListener(sdlInput_.get());
+        engine_.setInput(sdlInput_.get());
+    }
+    ui_ = std::make_unique<ui::UiSystem>(engine_, &shell.renderer());
+}
+
+bool Services::startInputScript(const std::string& path, std::string& error) {
+    script_ = installInputScript(engine_, path, error);
+    return script_ != nullptr;
+}
+
+}  // namespace ob::app
