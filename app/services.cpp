@@ -10,6 +10,10 @@
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
 #include "engine/nav/nav_world.h"
+#include "engine/platform/ads/ads_sdk.h"
+#include "engine/platform/ads/null_ads_sdk.h"
+#include "engine/platform/ads/platform_settings.h"
+#include "engine/platform/ads/simulated_ads_sdk.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_shell.h"
 #include "engine/platform/platform_system.h"
@@ -35,6 +39,14 @@ Services::Services(Engine& engine, const Options& options, bool headless)
     if (!loadInputMap(assetsDir_ + "/input.yaml", inputMap_, error))
         log::error("input map: ", error, "; using the built-in one");
     engine.scriptedInput().declareNames(inputMap_.axisNames(), inputMap_.buttonNames());
+    // Ads: none headless (the null SDK never answers); on a desktop the simulated SDK stands in.
+    setPlatformSettingsFile(assetsDir_ + "/config/platform.yaml");
+    if (headless)
+        ads_ = std::make_unique<NullAdsSdk>();
+    else
+        ads_ = std::make_unique<SimulatedAdsSdk>();
+    ads::pauseEngineWhileCovered(*ads_, engine);
+    ads::setSdk(ads_.get());
     if (headless) {
         nullRenderer_ = std::make_unique<RenderSystem>();
         engine.addSystem(nullRenderer_.get());
@@ -44,6 +56,8 @@ Services::Services(Engine& engine, const Options& options, bool headless)
 
 Services::~Services() {
     script_.reset();
+    ads::setSdk(nullptr);
+    ads_.reset();
     if (sdlInput_) {
         engine_.setInput(nullptr);
         if (PlatformSystem* p = PlatformSystem::current()) p->removeListener(sdlInput_.get());

@@ -18,6 +18,7 @@ class UiSystem;
 class SdlInput;
 class InputScriptPlayer;
 class AppShell;
+class AdsSdk;
 }  // namespace ob
 
 namespace ob::app {
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<ui::UiSystem> ui_;
     std::unique_ptr<SdlInput> sdlInput_;
     std::unique_ptr<InputScriptPlayer> script_;
+    std::unique_ptr<AdsSdk> ads_;
 };
 
 }  // namespace ob::app

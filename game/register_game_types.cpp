@@ -1,18 +1,44 @@
 #include "game/register_game_types.h"
 
+#include "game/ads/ad_initialization.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/gdpr_script.h"
+#include "game/ads/rate_us_handler.h"
 #include "game/events/game_event.h"
 #include "game/events/game_event_listner.h"
 #include "game/events/game_events_manager.h"
 #include "game/events/game_play_events_manager.h"
+#include "game/frontend/audio_data.h"
+#include "game/frontend/boot_front_door.h"
 #include "game/frontend/destroy_me.h"
+#include "game/frontend/load_level_splash_script.h"
+#include "game/frontend/loading_handler.h"
+#include "game/frontend/main_menu_audio_manager.h"
+#include "game/frontend/mission_objectives_manager.h"
+#include "game/frontend/mission_selection_cs.h"
 #include "game/frontend/null_the_parent.h"
+#include "game/frontend/privacy_policy_manager.h"
+#include "game/frontend/random_pos_zombies_generator.h"
+#include "game/frontend/random_tips.h"
+#include "game/frontend/set_me_false.h"
 #include "game/frontend/simple_camera_rotation.h"
 #include "game/frontend/simple_rotation.h"
+#include "game/frontend/stars_appear_animation.h"
 #include "game/frontend/translate_in_axis.h"
+#include "game/frontend/volume_manager_music.h"
+#include "game/frontend/volume_manager_sound.h"
+#include "game/level/enemy_death_score_updater.h"
+#include "game/level/game_over.h"
+#include "game/level/game_score.h"
 #include "game/level/level_control.h"
 #include "game/level/missions_data.h"
 #include "game/level/mode_selection_manager.h"
 #include "game/level/zombies_data_manager.h"
+#include "game/screens/game_gui_assigner.h"
+#include "game/screens/game_gui_manager.h"
+#include "game/screens/game_status.h"
+#include "game/screens/gameplay_gui_assigner.h"
+#include "game/screens/gui_events_caller.h"
 
 void registerGameTypes() {
     static bool registered = false;
@@ -25,12 +51,24 @@ void registerGameTypes() {
     GameEventsManager::registerType();
     GamePlayEventsManager::registerType();
 
+    // Screens.
+    registerGameStatus();
+    GameGUI_Manager::registerType();
+    GUI_EventsCaller::registerType();
+    GameGUI_Assigner::registerType();
+    GameplayGUI_Assigner::registerType();
+    Gameplay_EventsCaller::registerType();
+    AnimationEvent::registerType();
+
     // Level session.
     ZombiesDataManager::ZombiesPosData::registerType();
     ZombiesDataManager::registerType();
     MissionsData::registerType();
     LevelControl::registerType();
     ModeSelectionManager::registerType();
+    EnemyDeathScoreUpdater::registerType();
+    GameScore::registerType();
+    GameOver::registerType();
 
     // Front end.
     NullTheParent::registerType();
@@ -38,4 +76,28 @@ void registerGameTypes() {
     DestroyMe::registerType();
     Zedra::SimpleRotation::registerType();
     Zedra::SimpleCameraRotation::registerType();
+    // Boot, loading, selection screens, volumes.
+    LoadLevel_splashScript::registerType();
+    BootFrontDoor::registerType();
+    PrivacyPolicyManager::registerType();
+    LoadingHandler::registerType();
+    RandomTips::registerType();
+    SetMeFalse::registerType();
+    StarsAppearAnimation::registerType();
+    MissionSelection_CS::LevelProperties::registerType();
+    MissionSelection_CS::registerType();
+    MissionsObjectives::registerType();
+    MissionObjectivesManager::registerType();
+    ZombiesPosData::registerType();
+    RandomPosZombiesGenerator::registerType();
+    VolumeManagerMusic::registerType();
+    VolumeManagerSound::registerType();
+    Vantor::AudioData::registerType();
+    Vantor::MainMenuAudioManager::registerType();
+
+    // Ads.
+    AdInitialization::registerType();
+    AdsManager::registerType();
+    GDPRScript::registerType();
+    RateUsHandler::registerType();
 }

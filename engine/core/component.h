@@ -61,6 +61,7 @@ public:
 
     // Internal to the engine.
     struct LifeState {
+        bool registered = false;  // in the engine's live list
         bool created = false;    // onCreate ran
         bool enabledCalled = false;  // between onEnable and onDisable
         bool started = false;

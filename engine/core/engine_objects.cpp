@@ -51,6 +51,9 @@ GameObject& Engine::adopt(std::unique_ptr<GameObject> dormantRoot, Transform* pa
 }
 
 void Engine::componentAdded(Component& c) {
+    // A component added by another's onCreate while its tree is being adopted is met twice.
+    if (c.life().registered) return;
+    c.life().registered = true;
     c.life().liveIndex = live_.size();
     live_.push_back(&c);
     refreshComponent(c);

@@ -69,7 +69,7 @@ void Image::registerType() {
     auto t = registerComponent<Image>("Image");
     registerGraphicFields(t);
     t.field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)  // "type" names the component itself in scene data
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount)

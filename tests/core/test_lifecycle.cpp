@@ -201,3 +201,22 @@ TEST_F(LifecycleTest, AppPauseReachesEnabledComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+struct AddsOnCreate : ob::Component {
+    void onCreate() override { gameObject().addComponent<obtest::Recorder>().tag = "added"; }
+};
+
+TEST_F(LifecycleTest, AComponentAddedDuringAdoptionIsRegisteredOnce) {
+    auto tree = std::make_unique<ob::GameObject>("tree");
+    tree->addComponent<AddsOnCreate>();
+    engine.adopt(std::move(tree));
+    frames(1);
+    auto* r = engine.find("tree")->getComponent<obtest::Recorder>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->updates, 1) << "one update per frame, not one per registration";
+    EXPECT_EQ(engine.findObjectsOfType<obtest::Recorder>().size(), 1u);
+}
+
+}  // namespace

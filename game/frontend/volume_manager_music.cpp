@@ -1,0 +1,22 @@
+#include "game/frontend/volume_manager_music.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/prefs/prefs.h"
+#include "engine/reflect/registry.h"
+#include "game/level/pref_keys.h"
+
+void VolumeManagerMusic::onEnable() {
+    startRoutine(AfterLoadingRaiser());
+}
+
+ob::Routine VolumeManagerMusic::AfterLoadingRaiser() {
+    co_await ob::realSeconds(kApplyDelaySeconds);
+    if (gameObject().name().find("Music") == std::string::npos) co_return;
+    if (auto* source = gameObject().getComponent<ob::AudioSource>())
+        source->volume = ob::prefs::store().getFloat(PrefKeys::kSettingsMusic);
+}
+
+void VolumeManagerMusic::registerType() {
+    ob::registerComponent<VolumeManagerMusic>("VolumeManagerMusic");
+}

@@ -1,0 +1,29 @@
+#include "game/level/kill_count.h"
+
+#include <string>
+
+#include "game/events/game_play_events_manager.h"
+#include "game/level/level_control.h"
+#include "game/level/mode_selection_manager.h"
+#include "game/level/survival_wave_rule.h"
+
+void countEnemyKill() {
+    LevelControl::noOfEnemiesKilled += 1;
+    LevelControl* level = LevelControl::LevelControlInstance();
+    if (!level) return;
+
+    const int entry = LevelControl::currentLevelNum - 1;
+    const bool hasEntry = entry >= 0 && entry < int(level->playerMissionInfo.size());
+    const int total = hasEntry ? level->playerMissionInfo[entry].numOfTotalZombiesInMission : 0;
+    if (ob::ui::RichText* label = level->enemiesRemainingTxt.get())
+        label->text = std::to_string(LevelControl::noOfEnemiesKilled) + " / " + std::to_string(total);
+
+    const std::string& mode = ModeSelectionManager::currentMode;
+    if (mode == ModeSelectionManager::kMissionMode) {
+        if (!hasEntry || total != LevelControl::noOfEnemiesKilled) return;
+        if (GamePlayEventsManager* events = GamePlayEventsManager::Instance())
+            if (GameEvent* channel = events->EnemyDie.get()) channel->Raise();
+    } else if (mode == ModeSelectionManager::kSurvivalMode) {
+        applySurvivalWaveAdvance();
+    }
+}

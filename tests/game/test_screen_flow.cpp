@@ -1,0 +1,307 @@
+// The screen flow on the real gameplay scene: menu on a fresh start, a level entered through a reload
+// with its briefing over a stopped game, pause and resume, and the settings screen.
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/audio/register_audio_types.h"
+#include "engine/core/trace.h"
+#include "engine/physics/register_physics_types.h"
+#include "engine/platform/ads/ads_sdk.h"
+#include "engine/platform/ads/null_ads_sdk.h"
+#include "engine/render/register_render_types.h"
+#include "engine/scene/yaml_scene_source.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/ads/ad_initialization.h"
+#include "game/ads/ads_manager.h"
+#include "game/events/game_events_manager.h"
+#include "game/events/game_play_events_manager.h"
+#include "game/level/pref_keys.h"
+#include "game/screens/game_gui_assigner.h"
+#include "game_fixture.h"
+
+using namespace gametest;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class ScreenFlow : public GameTest {
+  protected:
+    ScreenFlow() : source(std::string(OB_SOURCE_DIR) + "/assets") {
+        ob::registerPhysicsTypes();
+        ob::registerRenderTypes();
+        ob::registerUiTypes();
+        ob::registerAudioTypes();
+        GameGUI_Assigner::resetStaticsForTests();
+        AdsManager::resetStaticsForTests();
+        AdInitialization::resetStaticsForTests();
+    }
+    ~ScreenFlow() override {
+        engine.scenes().setSource(nullptr);
+        ob::ads::setSdk(nullptr);
+        ob::trace::setEnabled(false);
+        ob::trace::setStream(nullptr);
+    }
+
+    /// The ads manager as the boot scene leaves it: kept across loads, on an SDK that answers at once.
+    AdsManager& installAds() {
+        ob::ads::setSdk(&adsSdk);
+        AdsManager& ads = engine.createObject("AdsManager").addComponent<AdsManager>();
+        frames(1, kFrame);  // its start initialises the SDK
+        return ads;
+    }
+
+    /// The gameplay scene loaded as the boot scene would hand over to it, and its first frame.
+    void startGame() {
+        std::string error;
+        ASSERT_TRUE(ob::loadStartupScene(engine, source, "scenes/Gameplay", error)) << error;
+        frames(1, kFrame);
+    }
+
+    /// The live screen instance of that template, or nullptr (one being destroyed does not count).
+    ob::GameObject* screen(const std::string& templateName) {
+        ob::GameObject* go = engine.find(templateName + "(Clone)");
+        return go && !go->destroyPending() ? go : nullptr;
+    }
+
+    /// Taps the button on the active object of that name, as its onClick would run.
+    void tap(const std::string& objectName) {
+        ob::GameObject* go = engine.find(objectName);
+        ASSERT_NE(go, nullptr) << "no active " << objectName;
+        auto* button = go->getComponent<ob::ui::Button>();
+        ASSERT_NE(button, nullptr) << objectName << " has no Button";
+        button->press();
+        frames(1, kFrame);
+    }
+
+    /// Steps frames until the screen is up; false after `seconds` of frames without it.
+    bool waitFor(const std::string& templateName, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame) + 1; ++i) {
+            if (screen(templateName)) return true;
+            frames(1, kFrame);
+        }
+        return screen(templateName) != nullptr;
+    }
+
+    /// Menu, missions, level `level`: through the loading screen and the reload to the briefing, then play.
+    void enterLevel(int level) {
+        tap("PlayBtn");
+        tap("MissionBtn");
+        tap("Level" + std::to_string(level));
+        ASSERT_TRUE(waitFor("Gameplay_GUI", 5.0));
+        ASSERT_TRUE(waitFor("Objective_GUI", 1.0));
+        tap("PlayBtn");
+        ASSERT_NE(screen("Gameplay_GUI"), nullptr);
+    }
+
+    float timeScale() { return engine.time().timeScale(); }
+
+    ob::YamlSceneSource source;
+    std::ostringstream trace;
+    ob::NullAdsSdk adsSdk{ob::NullAdsDef{true}};
+};
+
+TEST_F(ScreenFlow, FreshStartShowsTheMenuAndTheMenuButtonComesBackToIt) {
+    ob::trace::setStream(&trace);
+    ob::trace::setEnabled(true);
+    startGame();
+    EXPECT_NE(screen("Menu_GUI"), nullptr);
+    EXPECT_NE(trace.str().find(" screen Menu_GUI(Clone)\n"), std::string::npos) << trace.str();
+    EXPECT_TRUE(GameGUI_Assigner::isLoadMenuFirstTime);
+
+    enterLevel(1);
+    tap("PauseBtn");
+    tap("MenuBtn");
+    frames(2, kFrame);
+    EXPECT_NE(screen("Menu_GUI"), nullptr) << "the reloaded scene shows the menu, not the HUD";
+    EXPECT_EQ(screen("Gameplay_GUI"), nullptr);
+    EXPECT_FALSE(LevelControl::isInGamePlayState) << "the menu resets the attributes";
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+}
+
+TEST_F(ScreenFlow, ALevelButtonLeadsThroughAReloadToTheHudAndThenTheBriefingOverAStoppedGame) {
+    prefs.setString(PrefKeys::levelClearKey(2), "True");  // levels 1 and 2 done: level 3 is open
+    prefs.setInt(PrefKeys::kTotalLevelsCleared, 2);
+    startGame();
+    LevelControl::noOfEnemiesKilled = 7;  // left over from an earlier attempt
+    tap("PlayBtn");
+    ASSERT_NE(screen("ModeSelection_GUI"), nullptr);
+    tap("MissionBtn");
+    EXPECT_EQ(ModeSelectionManager::currentMode, "MissionMode");
+    ASSERT_NE(screen("MissionSelection_GUI"), nullptr);
+    tap("Level3");
+    EXPECT_EQ(LevelControl::currentLevelNum, 3);
+    ASSERT_NE(screen("Loading_GUI"), nullptr);
+
+    ASSERT_TRUE(waitFor("Gameplay_GUI", 5.0));
+    const double hudAt = engine.time().realtimeSinceStartup;
+    EXPECT_EQ(LevelControl::noOfEnemiesKilled, 0) << "the attempt starts with no kills";
+    EXPECT_TRUE(LevelControl::isInGamePlayState);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_EQ(screen("Objective_GUI"), nullptr);
+
+    ASSERT_TRUE(waitFor("Objective_GUI", 1.0));
+    EXPECT_NEAR(engine.time().realtimeSinceStartup - hudAt, 0.5, 0.05) << "briefing 500 ms after the restart";
+    EXPECT_EQ(screen("Gameplay_GUI"), nullptr);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f);
+    frames(30, kFrame);
+    EXPECT_NE(screen("Objective_GUI"), nullptr) << "the briefing waits for the player";
+
+    tap("PlayBtn");
+    EXPECT_NE(screen("Gameplay_GUI"), nullptr);
+    EXPECT_EQ(screen("Objective_GUI"), nullptr);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+}
+
+TEST_F(ScreenFlow, PauseStopsTimeAndResumeBringsBackABoundHud) {
+    AdsManager& ads = installAds();
+    startGame();
+    enterLevel(1);
+    // An interstitial request either shows the ready ad or, after one was shown, loads the next.
+    auto requests = [&] { return adsSdk.counts().presentations + adsSdk.counts().interstitialLoads; };
+    const int requestsBefore = requests();
+    tap("PauseBtn");
+    EXPECT_TRUE(ads.IsAlreadyPaused) << "a return from the background keeps the game stopped";
+    ASSERT_NE(screen("Pause_GUI"), nullptr);
+    EXPECT_EQ(screen("Gameplay_GUI"), nullptr);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f);
+    EXPECT_TRUE(LevelControl::GameStatusPause);
+    EXPECT_NE(screen("LoadingAd_GUI"), nullptr) << "the loading-ad overlay comes with the pause screen";
+
+    tap("ResumeBtn");
+    ob::GameObject* hud = screen("Gameplay_GUI");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_FALSE(LevelControl::GameStatusPause);
+    EXPECT_NE(screen("LoadingAd_GUI"), nullptr) << "the overlay stays until its 1.5 s are up";
+    EXPECT_FALSE(ads.IsAlreadyPaused);
+
+    frames(12, kFrame);  // past the HUD's 100 ms binding
+    LevelControl* control = LevelControl::LevelControlInstance();
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->enemiesRemainingTxt);
+    EXPECT_EQ(&control->enemiesRemainingTxt->gameObject().transform().root().gameObject(), hud)
+        << "the level controller writes to the new HUD";
+    EXPECT_EQ(control->enemiesRemainingTxt->text, "0 / 3");
+
+    EXPECT_EQ(requests(), requestsBefore) << "no interstitial before the 1.5 s";
+    frames(78, kFrame);
+    EXPECT_EQ(screen("LoadingAd_GUI"), nullptr) << "the overlay is gone 1.5 s after the pause";
+    EXPECT_EQ(requests(), requestsBefore + 1) << "then the interstitial is asked for, resumed or not";
+}
+
+TEST_F(ScreenFlow, TheLastKillLeadsToTheBannerThenTheCompleteScreenAndNextLevel) {
+    prefs.setInt(PrefKeys::kTotalLevelsCleared, 1);  // as the boot scene seeds it
+    startGame();
+    enterLevel(1);
+    ob::trace::setStream(&trace);
+    ob::trace::setEnabled(true);
+    GamePlayEventsManager::Instance()->EnemyDie->Raise();
+    ASSERT_TRUE(waitFor("CompleteResponse_GUI", 1.5));
+    EXPECT_TRUE(LevelControl::isMissionCompOrFailed);
+    EXPECT_EQ(screen("Gameplay_GUI"), nullptr);
+
+    ASSERT_TRUE(waitFor("Complete_GUI", 3.0));
+    frames(1, kFrame);
+    EXPECT_EQ(prefs.getString("level1Clear"), "True");
+    EXPECT_EQ(prefs.getInt(PrefKeys::kTotalLevelsCleared), 1);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f) << "time keeps running on the complete screen";
+    EXPECT_EQ(engine.find("LevelNumber")->getComponent<ob::ui::RichText>()->text, "2")
+        << "the unlocked level";
+    frames(240, kFrame);
+    EXPECT_NE(screen("Complete_GUI"), nullptr);
+    std::string lines = trace.str();
+    std::size_t banners = 0;
+    for (std::size_t at = lines.find("screen CompleteResponse_GUI(Clone)"); at != std::string::npos;
+         at = lines.find("screen CompleteResponse_GUI(Clone)", at + 1))
+        ++banners;
+    EXPECT_EQ(banners, 1u) << "one kill of the last zombie, one banner";
+
+    tap("NextBtn");
+    ASSERT_TRUE(waitFor("Gameplay_GUI", 1.0));
+    EXPECT_EQ(LevelControl::currentLevelNum, 2);
+    EXPECT_FALSE(LevelControl::isMissionCompOrFailed);
+    EXPECT_TRUE(waitFor("Objective_GUI", 1.0)) << "the next level opens with its briefing";
+}
+
+TEST_F(ScreenFlow, ThePlayersDeathLeadsToTheFailBannerThenTheGameOverScreenWithTimeStopped) {
+    startGame();
+    enterLevel(1);
+    GameEventsManager::Instance()->ResponseFail->Raise();
+    frames(1, kFrame);
+    EXPECT_NE(screen("FailResponse_GUI"), nullptr);
+    ASSERT_TRUE(waitFor("GameOver_GUI", 3.0));
+    frames(1, kFrame);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f);
+    EXPECT_FALSE(prefs.hasKey("level1Clear"));
+
+    tap("SettingsBtn");
+    tap("CloseBtn");
+    EXPECT_NE(screen("GameOver_GUI"), nullptr) << "settings from the game-over screen return to it";
+    tap("RetryBtn");
+    ASSERT_TRUE(waitFor("Gameplay_GUI", 1.0));
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_FALSE(LevelControl::isMissionCompOrFailed);
+}
+
+struct SettingsCase {
+    const char* name;
+    bool fromPause;  // opened from the pause screen of a level, else from the main menu
+    const char* returnsTo;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SettingsScreen : public ScreenFlow, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SettingsScreen, ClosingReturnsToTheScreenItWasOpenedFrom) {
+    const SettingsCase& c = GetParam();
+    startGame();
+    if (c.fromPause) {
+        enterLevel(1);
+        tap("PauseBtn");
+    }
+    tap("SettingsBtn");
+    ASSERT_NE(screen("Settings_GUI"), nullptr);
+    tap("CloseBtn");
+    EXPECT_NE(screen(c.returnsTo), nullptr);
+    EXPECT_EQ(screen("Settings_GUI"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsScreen,
+                         ::testing::Values(SettingsCase{"FromTheMenu", false, "Menu_GUI"},
+                                           SettingsCase{"FromThePause", true, "Pause_GUI"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenFlow, SettingsOnAFreshInstallShowDefaultsAndStoreThePlayersChoices) {
+    startGame();
+    tap("SettingsBtn");
+    EXPECT_FLOAT_EQ(prefs.getFloat(PrefKeys::kSettingsMusic), 1.0f);
+    EXPECT_FLOAT_EQ(prefs.getFloat(PrefKeys::kSettingsSound), 1.0f);
+    EXPECT_EQ(prefs.getString(PrefKeys::kSettingsEffects), "True");
+    EXPECT_EQ(prefs.getString(PrefKeys::kSettingsVibration), "True");
+    EXPECT_EQ(prefs.getString(PrefKeys::kSettingsGraphics), "High");
+    auto sprite = [&](const char* name) { return engine.find(name)->getComponent<ob::ui::Image>()->sprite; };
+    EXPECT_EQ(sprite("EffectsToggle"), "toggle_on");
+    EXPECT_EQ(sprite("ToggleHigh"), "graphics_on");
+    EXPECT_EQ(sprite("ToggleLow"), "graphics_off");
+
+    engine.find("SliderMusic")->getComponent<ob::ui::Slider>()->setValue(0.3f);
+    EXPECT_FLOAT_EQ(prefs.getFloat(PrefKeys::kSettingsMusic), 0.3f);
+    tap("EffectsToggle");
+    EXPECT_EQ(prefs.getString(PrefKeys::kSettingsEffects), "False");
+    EXPECT_EQ(sprite("EffectsToggle"), "toggle_off");
+    tap("ToggleMedium");
+    EXPECT_EQ(prefs.getString(PrefKeys::kSettingsGraphics), "Medium");
+    EXPECT_EQ(sprite("ToggleMedium"), "graphics_on");
+    EXPECT_EQ(sprite("ToggleHigh"), "graphics_off");
+}
+
+}  // namespace
