@@ -133,7 +133,8 @@ TEST_F(FrontendScreensTest, SplashLoadsTheGameplaySceneTwoSecondsAfterTheStart) 
     EXPECT_FALSE(engine.scenes().loadPending());
     EXPECT_FALSE(prefs.hasKey(PrefKeys::kFirstTimePP));
     frames(9, kFrame);  // 2.05 s
-    EXPECT_TRUE(engine.scenes().loadPending());
+    // The load runs on a worker: it may be pending still, or already done.
+    EXPECT_TRUE(engine.scenes().loadPending() || engine.scenes().activeScene().name != "Boot");
     EXPECT_EQ(prefs.getInt(PrefKeys::kFirstTimePP), 1);
     EXPECT_FALSE(prefs.hasKey(PrefKeys::kGameCash)) << "the splash grants no cash";
 
@@ -159,7 +160,8 @@ TEST_F(FrontendScreensTest, PrivacyPromptWaitsForAcceptThenGrantsCashAndLoads) {
     frames(54, kFrame);  // 0.9 s
     EXPECT_FALSE(engine.scenes().loadPending());
     frames(9, kFrame);
-    EXPECT_TRUE(engine.scenes().loadPending());
+    // The load runs on a worker: it may be pending still, or already done.
+    EXPECT_TRUE(engine.scenes().loadPending() || engine.scenes().activeScene().name != "Boot");
     ASSERT_TRUE(runUntilGameplay());
     EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
 }

@@ -1,0 +1,91 @@
+// Restarting a level: from the Restart raise to the first frame of the reloaded gameplay scene with its
+// HUD up (null renderer, null sound device, as a headless run).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/anim/animation_system.h"
+#include "engine/anim/register_anim_types.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/register_audio_types.h"
+#include "engine/core/engine.h"
+#include "engine/input/register_input_types.h"
+#include "engine/nav/nav_world.h"
+#include "engine/nav/register_nav_types.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/register_physics_types.h"
+#include "engine/prefs/memory_pref_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/reflect/registry.h"
+#include "engine/render/register_render_types.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/yaml_scene_source.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/ui/ui_system.h"
+#include "game/events/game_event.h"
+#include "game/events/game_events_manager.h"
+#include "game/level/level_control.h"
+#include "game/level/mode_selection_manager.h"
+#include "game/register_game_types.h"
+#include "game/screens/game_gui_assigner.h"
+
+namespace {
+
+bool hudUp(ob::Engine& engine) {
+    ob::GameObject* hud = engine.find("Gameplay_GUI(Clone)");
+    return hud && !hud->destroyPending();
+}
+
+// Goal: under 30 ms.
+void BM_SceneReload(benchmark::State& state) {
+    ob::registerEngineTypes();
+    ob::registerPhysicsTypes();
+    ob::registerNavTypes();
+    ob::registerAnimTypes();
+    ob::registerAudioTypes();
+    ob::registerRenderTypes();
+    ob::registerUiTypes();
+    ob::registerInputTypes();
+    registerGameTypes();
+    ob::MemoryPrefStore prefs;
+    ob::prefs::setStore(&prefs);
+    GameGUI_Assigner::resetStaticsForTests();
+    {
+        ob::Engine engine;
+        engine.useSteppedClock();
+        ob::PhysicsWorld::of(engine);
+        ob::NavWorld::create(engine);
+        ob::AnimationSystem animation(engine);
+        ob::AudioSystem audio(engine, {.device = ob::AudioDeviceKind::Null});
+        ob::RenderSystem renderer;
+        engine.addSystem(&renderer);
+        ob::ui::UiSystem ui(engine, &renderer);
+        ob::YamlSceneSource source(std::string(OB_SOURCE_DIR) + "/assets");
+        std::string error;
+        if (!ob::loadStartupScene(engine, source, "scenes/Gameplay", error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        engine.stepFrames(2, 1.0 / 60.0);
+        ModeSelectionManager::currentMode = "MissionMode";
+        LevelControl::currentLevelNum = 1;
+        int frames = 0;
+        for (auto _ : state) {
+            GameEventsManager::Instance()->Restart->Raise();
+            int n = 0;
+            do {
+                engine.stepFrames(1, 1.0 / 60.0);
+                ++n;
+            } while (!hudUp(engine) && n < 120);
+            if (!hudUp(engine)) state.SkipWithError("no HUD after the reload");
+            frames += n;
+        }
+        state.counters["frames_to_hud"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+        engine.removeSystem(&renderer);
+        engine.scenes().setSource(nullptr);
+    }
+    ob::prefs::setStore(nullptr);
+}
+BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
+
+}  // namespace
