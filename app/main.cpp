@@ -20,6 +20,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_path.h"
 #include "engine/prefs/sqlite_pref_store.h"
+#include "game/autoplay/menu_bot.h"
 
 namespace {
 
@@ -104,7 +105,10 @@ int main(int argc, char** argv) {
             status = ob::runWindowed(engine, ob::WindowDef{}, o.frames, attach(true));
             if (status != 0) ob::log::error("no window could be opened; try --headless");
         } else if (loadScene()) {
+            std::unique_ptr<MenuBot> bot;
+            if (o.autoplay) bot = std::make_unique<MenuBot>(engine);
             runHeadless(engine, o);
+            if (bot) status = bot->exitStatus();
         }
         if (!loaded && !error.empty()) {
             std::fprintf(stderr, "outbreak: %s\n", error.c_str());

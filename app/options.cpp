@@ -21,6 +21,7 @@ const char* usageText() {
            "  --export-sounds DIR   write every synthesised sound as a WAV file into DIR, exit\n"
            "  --font PATH           the UI font (default: DejaVu Sans from the usual font folders)\n"
            "  --input-script FILE   replay timed taps, keys, buttons and axes from a YAML file\n"
+           "  --autoplay            headless: walk the menus into level 1 and back, print each screen, quit\n"
            "  --help                this list\n";
 }
 
@@ -56,6 +57,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.help = true;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--prefs") {

@@ -12,6 +12,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool trace = false;
+    bool autoplay = false;  ///< --autoplay (headless): walk the menus into a level and back, then quit
     std::string scene;      ///< empty: the boot scene
     long frames = -1;       ///< -1: until quit
     double fixedDt = 0.0;   ///< 0: real time

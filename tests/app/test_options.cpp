@@ -10,7 +10,8 @@ TEST(Options, ReadsEveryOption) {
     Options o;
     std::string error;
     ASSERT_TRUE(parseOptions({"--headless", "--scene", "x.yaml", "--frames", "120", "--fixed-dt", "0.02", "--trace",
-                              "--prefs", "/tmp/p.sqlite", "--log-level", "debug", "--seed", "42"},
+                              "--prefs", "/tmp/p.sqlite", "--log-level", "debug", "--seed", "42",
+                              "--autoplay"},
                              o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -18,6 +19,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.frames, 120);
     EXPECT_DOUBLE_EQ(o.fixedDt, 0.02);
     EXPECT_TRUE(o.trace);
+    EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.prefsPath, "/tmp/p.sqlite");
     EXPECT_EQ(o.logLevel, ob::LogLevel::Debug);
     EXPECT_EQ(o.seed, 42u);

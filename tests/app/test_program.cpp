@@ -69,6 +69,20 @@ TEST_F(ProgramTest, TheBootSceneRunsHeadlessWithATrace) {
     EXPECT_NE(r.out.find("trace t=0.000 f=0 scene Boot\n"), std::string::npos) << r.out;
 }
 
+TEST_F(ProgramTest, AutoplayWalksTheMenusIntoALevelAndBackThenQuits) {
+    // A fresh store: the walk starts at the menu of a first start.
+    std::string store = ::testing::TempDir() + "program_autoplay_prefs.sqlite";
+    std::remove(store.c_str());
+    Outcome r = run("--headless --autoplay --fixed-dt 0.02 --frames 3000 --prefs " + store);
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::size_t at = 0;
+    for (const char* line : {"autoplay screen Menu_GUI(Clone)\n", "autoplay screen MissionSelection_GUI(Clone)\n",
+                             "autoplay screen Gameplay_GUI(Clone)\n", "autoplay done\n"}) {
+        at = r.out.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << r.out;
+    }
+}
+
 TEST_F(ProgramTest, ScreenshotRendersOffscreenAndWritesAPng) {
     std::string png = ::testing::TempDir() + "program_shot.png";
     std::remove(png.c_str());
