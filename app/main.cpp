@@ -74,9 +74,11 @@ int main(int argc, char** argv) {
     const bool offscreen = !o.screenshot.empty();
     // A window needs a display; without one the same loop runs headless, and says so.
     bool headless = o.headless;
+    bool autoplay = o.autoplay;
     if (!headless && !offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        ob::log::info("no display: running headless (pass --screenshot FILE to render offscreen)");
+        ob::log::info("no display: the bot plays headless (pass --screenshot FILE to render offscreen)");
         headless = true;
+        autoplay = true;
     }
 
     int status = 0;
@@ -100,13 +102,16 @@ int main(int argc, char** argv) {
         if (offscreen) {
             int frames = o.frames > 0 ? int(o.frames) : 1;
             double step = o.fixedDt > 0.0 ? o.fixedDt : 1.0 / 60.0;
-            status = ob::runScreenshot(engine, o.screenshot, frames, 1280, 720, step, attach(false));
+            status = ob::runScreenshot(engine, o.screenshot, frames, o.width, o.height, step, attach(false));
         } else if (!headless) {
-            status = ob::runWindowed(engine, ob::WindowDef{}, o.frames, attach(true));
+            ob::WindowDef def;
+            def.width = o.width;
+            def.height = o.height;
+            status = ob::runWindowed(engine, def, o.frames, attach(true));
             if (status != 0) ob::log::error("no window could be opened; try --headless");
         } else if (loadScene()) {
             std::unique_ptr<MenuBot> bot;
-            if (o.autoplay) bot = std::make_unique<MenuBot>(engine);
+            if (autoplay) bot = std::make_unique<MenuBot>(engine);
             runHeadless(engine, o);
             if (bot) status = bot->exitStatus();
         }

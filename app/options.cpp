@@ -18,6 +18,7 @@ const char* usageText() {
            "  --assets DIR          the assets folder\n"
            "  --seed N              seed of the game's random generator\n"
            "  --screenshot FILE     render offscreen (no display needed), write the last frame as PNG, exit\n"
+           "  --size WxH            window or screenshot size in pixels (default 1280x720)\n"
            "  --export-sounds DIR   write every synthesised sound as a WAV file into DIR, exit\n"
            "  --font PATH           the UI font (default: DejaVu Sans from the usual font folders)\n"
            "  --input-script FILE   replay timed taps, keys, buttons and axes from a YAML file\n"
@@ -67,6 +68,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.assetsDir)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            std::size_t x = v.find('x');
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
+                !parseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
+                o.height > 8192) {
+                error = "--size takes WIDTHxHEIGHT in pixels (16 to 8192), not \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--export-sounds") {
             if (!value(o.exportSounds)) return false;
         } else if (a == "--font") {

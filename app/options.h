@@ -22,6 +22,8 @@ struct Options {
     std::string exportSounds;  ///< --export-sounds DIR: write every synthesised clip as WAV, exit
     std::string font;          ///< --font PATH: the UI font instead of DejaVu Sans
     std::string inputScript;   ///< --input-script FILE: timed input actions to replay
+    int width = 1280;  ///< --size WxH: window or screenshot pixels
+    int height = 720;
     LogLevel logLevel = LogLevel::Info;
     uint64_t seed = 0;
     bool seedSet = false;

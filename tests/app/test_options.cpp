@@ -10,7 +10,7 @@ TEST(Options, ReadsEveryOption) {
     Options o;
     std::string error;
     ASSERT_TRUE(parseOptions({"--headless", "--scene", "x.yaml", "--frames", "120", "--fixed-dt", "0.02", "--trace",
-                              "--prefs", "/tmp/p.sqlite", "--log-level", "debug", "--seed", "42",
+                              "--prefs", "/tmp/p.sqlite", "--log-level", "debug", "--seed", "42", "--size", "2400x1080",
                               "--autoplay"},
                              o, error))
         << error;
@@ -23,6 +23,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.prefsPath, "/tmp/p.sqlite");
     EXPECT_EQ(o.logLevel, ob::LogLevel::Debug);
     EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.width, 2400);
+    EXPECT_EQ(o.height, 1080);
 }
 
 TEST(Options, RefusesBadInputWithAReason) {
@@ -38,6 +40,8 @@ TEST(Options, RefusesBadInputWithAReason) {
         {{"--fixed-dt", "nan"}, "seconds in (0, 1]"},
         {{"--log-level", "loud"}, "--log-level takes"},
         {{"--wat"}, "unknown option \"--wat\""},
+        {{"--size", "1280"}, "WIDTHxHEIGHT"},
+        {{"--size", "10x10"}, "WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         Options o;
