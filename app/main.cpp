@@ -36,7 +36,11 @@ void runHeadless(ob::Engine& engine, const ob::app::Options& o) {
     for (long f = 0; o.frames < 0 || f < o.frames; ++f) {
         if (gInterrupted) engine.requestQuit();
         if (engine.quitRequested()) break;
-        if (clock) clock->advance(o.fixedDt);
+        if (clock) {
+            // Stepped time is repeatable only if a scene read in the background is ready at the same frame.
+            engine.scenes().finishBackgroundRead();
+            clock->advance(o.fixedDt);
+        }
         engine.frame();
         if (!stepped) {
             next += framePeriod;

@@ -10,6 +10,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
 #include "engine/nav/nav_world.h"
+#include "engine/platform/ads/ads_overlay_ui.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/platform/ads/null_ads_sdk.h"
 #include "engine/platform/ads/platform_settings.h"
@@ -47,6 +48,7 @@ Services::Services(Engine& engine, const Options& options, bool headless)
         ads_ = std::make_unique<SimulatedAdsSdk>();
     ads::pauseEngineWhileCovered(*ads_, engine);
     ads::setSdk(ads_.get());
+    adsOverlay_ = attachAdsOverlay(engine, *ads_);
     if (headless) {
         nullRenderer_ = std::make_unique<RenderSystem>();
         engine.addSystem(nullRenderer_.get());
@@ -56,6 +58,7 @@ Services::Services(Engine& engine, const Options& options, bool headless)
 
 Services::~Services() {
     script_.reset();
+    adsOverlay_.reset();
     ads::setSdk(nullptr);
     ads_.reset();
     if (sdlInput_) {

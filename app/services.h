@@ -18,7 +18,8 @@ class UiSystem;
 class SdlInput;
 class InputScriptPlayer;
 class AppShell;
-class AdsSdk;
+class AdsSdkModel;
+class AdsOverlayUi;
 }  // namespace ob
 
 namespace ob::app {
@@ -47,7 +48,8 @@ private:
     std::unique_ptr<ui::UiSystem> ui_;
     std::unique_ptr<SdlInput> sdlInput_;
     std::unique_ptr<InputScriptPlayer> script_;
-    std::unique_ptr<AdsSdk> ads_;
+    std::unique_ptr<AdsSdkModel> ads_;
+    std::unique_ptr<AdsOverlayUi> adsOverlay_;
 };
 
 }  // namespace ob::app

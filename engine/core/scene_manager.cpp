@@ -48,6 +48,7 @@ bool SceneManager::queue(const SceneInfo& info, bool async, std::shared_ptr<Asyn
     pending_ = std::make_unique<Pending>();
     pending_->info = info;
     pending_->op = std::move(op);
+    pending_->requestedFrame = engine_.time().frameCount;
     if (async) {
         Pending* p = pending_.get();
         SceneSource* source = source_;
@@ -127,11 +128,17 @@ bool SceneManager::loadSceneNow(const std::string& path, std::string& error) {
     return switchTo(info, *prepared, error);
 }
 
+void SceneManager::finishBackgroundRead() {
+    if (!pending_ || !pending_->worker.joinable()) return;
+    while (!pending_->ready) std::this_thread::yield();
+}
+
 void SceneManager::applyPendingLoad() {
     if (!pending_) return;
     Pending& p = *pending_;
     if (p.worker.joinable()) {
-        if (!p.ready) return;  // still reading: try again next frame
+        // An asynchronous load never lands in the frame that asked for it, however fast the read.
+        if (!p.ready || engine_.time().frameCount <= p.requestedFrame) return;
         p.worker.join();
     } else {
         p.prepared = source_->prepare(p.info.path, p.error);

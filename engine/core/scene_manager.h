@@ -75,6 +75,10 @@ public:
     /// Loads a scene file right now (start-up). False with the error text on failure.
     bool loadSceneNow(const std::string& path, std::string& error);
 
+    /// Waits until a scene being read in the background is ready, so that a run on a stepped clock loads
+    /// it after the same number of frames every time. Returns at once when nothing is being read.
+    void finishBackgroundRead();
+
     const SceneInfo& activeScene() const { return active_; }
     bool loadPending() const { return pending_ != nullptr; }
 
@@ -89,6 +93,7 @@ private:
         std::string error;
         std::thread worker;
         std::atomic<bool> ready{false};
+        long requestedFrame = 0;
     };
     bool switchTo(const SceneInfo& info, PreparedScene& prepared, std::string& error);
     SceneInfo infoFor(const std::string& nameOrPath) const;

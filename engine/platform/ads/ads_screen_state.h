@@ -1,6 +1,6 @@
 #pragma once
 // What a stand-in SDK is showing, as plain data, and the hook an overlay drawer implements. The null
-// and simulated SDKs draw nothing themselves: a drawer (the UI layer, once it exists) polls the state
+// and simulated SDKs draw nothing themselves: a drawer (AdsOverlayUi in ads_overlay_ui.h) polls the state
 // each frame, draws each visible item as a clearly labelled test ad, and wires its close buttons to
 // AdsSdkModel::closeFullScreen() and dismissConsentForm().
 #include <string>
