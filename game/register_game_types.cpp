@@ -34,6 +34,7 @@
 #include "game/level/missions_data.h"
 #include "game/level/mode_selection_manager.h"
 #include "game/level/zombies_data_manager.h"
+#include "game/screens/banner_keyframes.h"
 #include "game/screens/game_gui_assigner.h"
 #include "game/screens/game_gui_manager.h"
 #include "game/screens/game_status.h"
@@ -59,6 +60,7 @@ void registerGameTypes() {
     GameplayGUI_Assigner::registerType();
     Gameplay_EventsCaller::registerType();
     AnimationEvent::registerType();
+    BannerKeyframes::registerType();
 
     // Level session.
     ZombiesDataManager::ZombiesPosData::registerType();

@@ -20,6 +20,8 @@
 #include "game/ads/ads_manager.h"
 #include "game/events/game_events_manager.h"
 #include "game/events/game_play_events_manager.h"
+#include "game/level/level_control.h"
+#include "game/level/mode_selection_manager.h"
 #include "game/level/pref_keys.h"
 #include "game/screens/game_gui_assigner.h"
 #include "game_fixture.h"
@@ -302,6 +304,31 @@ TEST_F(ScreenFlow, SettingsOnAFreshInstallShowDefaultsAndStoreThePlayersChoices)
     EXPECT_EQ(prefs.getString(PrefKeys::kSettingsGraphics), "Medium");
     EXPECT_EQ(sprite("ToggleMedium"), "graphics_on");
     EXPECT_EQ(sprite("ToggleHigh"), "graphics_off");
+}
+
+TEST_F(ScreenFlow, BannersMoveTheirTextAtTheirKeyframes) {
+    std::string error;
+    ob::GameObject* complete = source.loadTemplate(engine, "templates/screens/CompleteResponse_GUI", error);
+    ob::GameObject* wave = source.loadTemplate(engine, "templates/screens/SurvivalWaveNum_GUI", error);
+    ASSERT_TRUE(complete && wave) << error;
+    auto text = [](ob::GameObject& banner) {
+        return banner.transform().find("Strip/Message")->gameObject().getComponent<ob::ui::Text>()->text;
+    };
+
+    ModeSelectionManager::currentMode = ModeSelectionManager::kMissionMode;
+    ob::GameObject& done = engine.instantiate(*complete);
+    frames(1, kFrame);
+    EXPECT_EQ(text(done), "Well Done!");
+    frames(60, kFrame);  // past 1.0 s
+    EXPECT_EQ(text(done), "Mission Complete!");
+    frames(75, kFrame);  // past 2.2 s
+    EXPECT_EQ(text(done), "");
+
+    ModeSelectionManager::currentMode = ModeSelectionManager::kSurvivalMode;
+    LevelControl::currentSurvivalWaveNum = 2;
+    ob::GameObject& banner = engine.instantiate(*wave);
+    frames(1, kFrame);
+    EXPECT_EQ(text(banner), "WAVE 2");
 }
 
 }  // namespace
