@@ -39,4 +39,9 @@ const char* keyCodeName(KeyCode key) {
     return i >= 0 && i < kKeyCodeCount ? kKeyNames[i] : "?";
 }
 
+KeyCode mouseButtonKey(int button) {
+    if (button < 0 || button > 2) return KeyCode::None;
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+}
+
 }  // namespace ob

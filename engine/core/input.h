@@ -26,6 +26,28 @@ inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Mouse2) + 1;
 bool parseKeyCode(std::string_view name, KeyCode& out);
 /// The enumerator name of a key ("?" for a value outside the enumeration).
 const char* keyCodeName(KeyCode key);
+/// The key of a mouse button: 0 left, 1 right, 2 middle; KeyCode::None for any other number.
+KeyCode mouseButtonKey(int button);
+
+/// One key or button as an input source keeps it: changes arrive between frames, and latch() at the
+/// start of a frame turns them into this frame's held flag and its one-frame Down and Up edges. A press
+/// and release before the same latch show as Down and Up together, with the switch not held.
+struct InputSwitch {
+    bool pending = false, pendingDown = false, pendingUp = false;  // as set since the last latch
+    bool held = false, down = false, up = false;                   // as this frame sees it
+    /// Setting the state it already has does nothing.
+    void set(bool on) {
+        if (on == pending) return;
+        pending = on;
+        (on ? pendingDown : pendingUp) = true;
+    }
+    void latch() {
+        held = pending;
+        down = pendingDown;
+        up = pendingUp;
+        pendingDown = pendingUp = false;
+    }
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

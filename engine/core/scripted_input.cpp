@@ -18,31 +18,7 @@ float larger(float a, float b) {
     return std::fabs(b) > std::fabs(a) ? b : a;
 }
 
-KeyCode mouseKey(int button) {
-    if (button < 0 || button > 2) return KeyCode::None;
-    return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
-}
-
 }  // namespace
-
-void ScriptedInput::Switch::press() {
-    if (pending) return;
-    pending = true;
-    pendingDown = true;
-}
-
-void ScriptedInput::Switch::release() {
-    if (!pending) return;
-    pending = false;
-    pendingUp = true;
-}
-
-void ScriptedInput::Switch::latch() {
-    held = pending;
-    down = pendingDown;
-    up = pendingUp;
-    pendingDown = pendingUp = false;
-}
 
 void ScriptedInput::beginFrame(float unscaledDt) {
     float step = kKeyAxisSpeed * std::max(0.0f, unscaledDt);
@@ -163,13 +139,13 @@ bool ScriptedInput::getKeyUp(KeyCode k) const {
 }
 
 bool ScriptedInput::getMouseButton(int button) const {
-    return getKey(mouseKey(button));
+    return getKey(mouseButtonKey(button));
 }
 bool ScriptedInput::getMouseButtonDown(int button) const {
-    return getKeyDown(mouseKey(button));
+    return getKeyDown(mouseButtonKey(button));
 }
 bool ScriptedInput::getMouseButtonUp(int button) const {
-    return getKeyUp(mouseKey(button));
+    return getKeyUp(mouseButtonKey(button));
 }
 
 Touch ScriptedInput::getTouch(int index) const {
@@ -202,19 +178,19 @@ void ScriptedInput::setAxisKeys(std::string_view name, int direction) {
 }
 
 void ScriptedInput::pressButton(std::string_view name) {
-    if (knownButton(name)) button(name).press();
+    if (knownButton(name)) button(name).set(true);
 }
 
 void ScriptedInput::releaseButton(std::string_view name) {
-    if (knownButton(name)) button(name).release();
+    if (knownButton(name)) button(name).set(false);
 }
 
 void ScriptedInput::pressKey(KeyCode k) {
-    if (key(k)) keys_[static_cast<std::size_t>(k)].press();
+    if (key(k)) keys_[static_cast<std::size_t>(k)].set(true);
 }
 
 void ScriptedInput::releaseKey(KeyCode k) {
-    if (key(k)) keys_[static_cast<std::size_t>(k)].release();
+    if (key(k)) keys_[static_cast<std::size_t>(k)].set(false);
 }
 
 void ScriptedInput::setMousePosition(glm::vec2 position) {

@@ -75,17 +75,7 @@ class ScriptedInput final : public Input {
     void declareNames(const std::vector<std::string>& axes, const std::vector<std::string>& buttons);
 
   private:
-    struct Switch {
-        bool pending = false;  // held as set by the script
-        bool pendingDown = false;
-        bool pendingUp = false;
-        bool held = false;  // latched
-        bool down = false;
-        bool up = false;
-        void press();
-        void release();
-        void latch();
-    };
+    using Switch = InputSwitch;
     struct Axis {
         float stickPending = 0.0f;
         float stick = 0.0f;

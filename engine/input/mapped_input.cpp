@@ -13,25 +13,7 @@ float larger(float a, float b) {
     return std::fabs(b) > std::fabs(a) ? b : a;
 }
 
-KeyCode mouseKey(int button) {
-    if (button < 0 || button > 2) return KeyCode::None;
-    return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
-}
-
 }  // namespace
-
-void MappedInput::Switch::set(bool on) {
-    if (on == pending) return;
-    pending = on;
-    (on ? pendingDown : pendingUp) = true;
-}
-
-void MappedInput::Switch::latch() {
-    held = pending;
-    down = pendingDown;
-    up = pendingUp;
-    pendingDown = pendingUp = false;
-}
 
 MappedInput::MappedInput(InputMap map) {
     setMap(std::move(map));
@@ -274,13 +256,13 @@ bool MappedInput::getKeyUp(KeyCode k) const {
     return s && s->up;
 }
 bool MappedInput::getMouseButton(int b) const {
-    return getKey(mouseKey(b));
+    return getKey(mouseButtonKey(b));
 }
 bool MappedInput::getMouseButtonDown(int b) const {
-    return getKeyDown(mouseKey(b));
+    return getKeyDown(mouseButtonKey(b));
 }
 bool MappedInput::getMouseButtonUp(int b) const {
-    return getKeyUp(mouseKey(b));
+    return getKeyUp(mouseButtonKey(b));
 }
 
 Touch MappedInput::getTouch(int index) const {

@@ -68,12 +68,7 @@ class MappedInput : public Input {
     virtual void applyCursor() {}
 
   private:
-    struct Switch {
-        bool pending = false, pendingDown = false, pendingUp = false;
-        bool held = false, down = false, up = false;
-        void set(bool on);
-        void latch();
-    };
+    using Switch = InputSwitch;
     struct AxisState {
         float value = 0.0f, raw = 0.0f, keyValue = 0.0f;
     };
