@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache clang-format
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev librecast-dev
   libopenal-dev
