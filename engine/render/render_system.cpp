@@ -56,27 +56,39 @@ void RenderSystem::render(Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
     if (surface_) screen_ = glm::max(surface_->drawableSize(), glm::ivec2(1));
     backend_->beginFrame(screen_);
-
     gatherer_.gather(engine, frame_);
     SceneCounts counts;
 
+    Camera* shadowed = drawShadows(counts);
+    const int cameras = drawCameras(shadowed, counts);
+    drawUiSources();
+    deliverCaptures();  // before the overlay: captures show the game, not the F3 figures
+    if (overlay_) drawOverlay();
+
+    DebugLines::instance().expire(engine.time().unscaledTime);
+    if (surface_) surface_->present();
+    recordStats(engine, counts, cameras, start);
+}
+
+Camera* RenderSystem::drawShadows(SceneCounts& counts) {
+    if (!frame_.sunShadows) return nullptr;
     // Shadows follow the first perspective camera drawing to the screen.
-    Camera* shadowCamera = nullptr;
+    Camera* camera = nullptr;
     for (Camera* c : frame_.cameras)
         if (!c->targetTexture && c->projection == CameraProjection::Perspective && c->receiveShadows) {
-            shadowCamera = c;
+            camera = c;
             break;
         }
-    bool shadowsReady = false;
-    if (shadowCamera && frame_.sunShadows) {
-        const glm::vec4 r = glm::clamp(shadowCamera->viewportRect, glm::vec4(0.0f), glm::vec4(1.0f));
-        shadowCamera->setPixelSize(
-            {std::max(1, int(r.z * float(screen_.x))), std::max(1, int(r.w * float(screen_.y)))});
-        buildShadowPass(frame_, *shadowCamera, kShadowMapSize, shadow_, counts);
-        backend_->drawShadows(shadow_);
-        shadowsReady = shadow_.enabled;
-    }
+    if (!camera) return nullptr;
+    const glm::vec4 r = glm::clamp(camera->viewportRect, glm::vec4(0.0f), glm::vec4(1.0f));
+    camera->setPixelSize(
+        {std::max(1, int(r.z * float(screen_.x))), std::max(1, int(r.w * float(screen_.y)))});
+    buildShadowPass(frame_, *camera, kShadowMapSize, shadow_, counts);
+    backend_->drawShadows(shadow_);
+    return shadow_.enabled ? camera : nullptr;
+}
 
+int RenderSystem::drawCameras(const Camera* shadowed, SceneCounts& counts) {
     const bool lines = DebugLines::instance().enabled();
     int cameras = 0;
     bool screenDrawn = false;
@@ -89,61 +101,62 @@ void RenderSystem::render(Engine& engine) {
             if (!e) continue;
             size = {e->width, e->height};
         }
+        // Nothing before this camera cleared the screen and it clears nothing itself.
         if (!target && !screenDrawn && c->clearFlags != CameraClearFlags::Sky &&
-            c->clearFlags != CameraClearFlags::SolidColor) {
-            // Nothing before this camera cleared the screen: start from black.
-            view_ = {};
-            view_.viewport = {0, 0, screen_.x, screen_.y};
-            view_.clear = CameraClearFlags::SolidColor;
-            view_.clearColor = {0, 0, 0, 1};
-            backend_->drawView(view_, frame_.lighting);
-        }
+            c->clearFlags != CameraClearFlags::SolidColor)
+            clearScreen();
         // Lines ignore depth: the first camera on the screen is enough.
-        buildViewPass(frame_, *c, target, size, shadowsReady && c == shadowCamera,
-                      lines && !target && !screenDrawn, view_, counts);
+        buildViewPass(frame_, *c, target, size, c == shadowed, lines && !target && !screenDrawn, view_,
+                      counts);
         backend_->drawView(view_, frame_.lighting);
         screenDrawn = screenDrawn || !target;
         ++cameras;
     }
-    if (!screenDrawn) {
-        view_ = {};
-        view_.viewport = {0, 0, screen_.x, screen_.y};
-        view_.clear = CameraClearFlags::SolidColor;
-        view_.clearColor = {0, 0, 0, 1};
-        backend_->drawView(view_, frame_.lighting);
-    }
+    if (!screenDrawn) clearScreen();
+    return cameras;
+}
 
+void RenderSystem::clearScreen() {
+    view_ = {};
+    view_.viewport = {0, 0, screen_.x, screen_.y};
+    view_.clear = CameraClearFlags::SolidColor;
+    view_.clearColor = {0, 0, 0, 1};
+    backend_->drawView(view_, frame_.lighting);
+}
+
+void RenderSystem::drawUiSources() {
     for (UiDrawSource* source : uiSources_) {
         ui_.clear();
         ui_.canvasSize = glm::vec2(1280.0f, 720.0f);
         source->buildUi(ui_, screen_);
         if (!ui_.empty()) backend_->drawUi(ui_);
     }
+}
 
-    if (!captures_.empty()) {
-        Image shot;
-        if (!backend_->readScreen(shot)) shot = {};
-        std::vector<std::function<void(const Image&)>> pending;
-        pending.swap(captures_);
-        for (auto& fn : pending) fn(shot);
-    }
+void RenderSystem::deliverCaptures() {
+    if (captures_.empty()) return;
+    Image shot;
+    if (!backend_->readScreen(shot)) shot = {};
+    std::vector<std::function<void(const Image&)>> pending;
+    pending.swap(captures_);  // a capture may ask for the next frame
+    for (auto& fn : pending) fn(shot);
+}
 
-    if (overlay_) {
-        char text[256];
-        std::snprintf(text, sizeof text,
-                      "frame %.2f ms (%.0f fps)\nrender cpu %.2f ms\ndraw calls %d\ntriangles %ld\n"
-                      "visible %d culled %d\nparticles %d",
-                      double(stats_.frameMs), stats_.frameMs > 0.0f ? 1000.0 / double(stats_.frameMs) : 0.0,
-                      double(stats_.renderMs), stats_.drawCalls, stats_.triangles, stats_.visibleRenderers,
-                      stats_.culledRenderers, stats_.particles);
-        ui_.clear();
-        buildTextPanel(text, screen_, 2.0f, ui_);
-        backend_->drawUi(ui_);
-    }
+void RenderSystem::drawOverlay() {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "frame %.2f ms (%.0f fps)\nrender cpu %.2f ms\ndraw calls %d\ntriangles %ld\n"
+                  "visible %d culled %d\nparticles %d",
+                  double(stats_.frameMs), stats_.frameMs > 0.0f ? 1000.0 / double(stats_.frameMs) : 0.0,
+                  double(stats_.renderMs), stats_.drawCalls, stats_.triangles, stats_.visibleRenderers,
+                  stats_.culledRenderers, stats_.particles);
+    ui_.clear();
+    buildTextPanel(text, screen_, 2.0f, ui_);
+    backend_->drawUi(ui_);
+}
 
-    DebugLines::instance().expire(engine.time().unscaledTime);
-    if (surface_) surface_->present();
-
+void RenderSystem::recordStats(Engine& engine, const SceneCounts& counts, int cameras,
+                               std::chrono::steady_clock::time_point start) {
     stats_ = {};
     stats_.cameras = cameras;
     stats_.drawCalls = backend_->drawCalls();

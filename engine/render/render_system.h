@@ -81,6 +81,19 @@ class RenderSystem : public EngineSystem {
     static constexpr int kShadowMapSize = 2048;
 
   private:
+    // The frame's passes, in order.
+    /// The sun's shadow map for the first perspective screen camera; that camera, or nullptr when no
+    /// shadows were drawn.
+    Camera* drawShadows(SceneCounts& counts);
+    /// Every camera by depth, the screen cleared to black first when no camera clears it; the count drawn.
+    int drawCameras(const Camera* shadowed, SceneCounts& counts);
+    void clearScreen();
+    void drawUiSources();
+    void deliverCaptures();
+    void drawOverlay();
+    void recordStats(Engine& engine, const SceneCounts& counts, int cameras,
+                     std::chrono::steady_clock::time_point start);
+
     std::unique_ptr<RenderBackend> backend_;
     RenderSurface* surface_ = nullptr;
     glm::ivec2 screen_{1280, 720};
