@@ -206,7 +206,7 @@ std::unique_ptr<AnimClip> readAnimClip(const std::string& path, std::string& err
 AnimClip* loadAnimClip(AssetStore& store, const std::string& path, std::string& error) {
     if (Asset* found = store.findAsset(path)) {
         if (auto* clip = dynamic_cast<AnimClip*>(found)) return clip;
-        error = path + ":1:1: already loaded as another kind of asset";
+        error = yaml::errorAt(path, {}, "already loaded as another kind of asset");
         return nullptr;
     }
     std::unique_ptr<AnimClip> clip = readAnimClip(path, error);

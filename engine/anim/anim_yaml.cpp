@@ -5,8 +5,7 @@
 namespace ob::animyaml {
 
 bool Reader::fail(const yaml::Mark& at, const std::string& what) {
-    if (error_.empty())
-        error_ = file_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + what;
+    if (error_.empty()) error_ = yaml::errorAt(file_, at, what);
     return false;
 }
 

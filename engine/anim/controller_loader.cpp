@@ -467,7 +467,7 @@ std::unique_ptr<AnimatorController> readAnimatorController(const std::string& pa
 AnimatorController* loadAnimatorController(AssetStore& store, const std::string& path, std::string* error) {
     if (Asset* found = store.findAsset(path)) {
         if (auto* c = dynamic_cast<AnimatorController*>(found)) return c;
-        std::string e = path + ":1:1: already loaded as another kind of asset";
+        std::string e = yaml::errorAt(path, {}, "already loaded as another kind of asset");
         log::error(e);
         if (error) *error = e;
         return nullptr;

@@ -102,7 +102,7 @@ WeaponClipSet* loadWeaponClipSet(AssetStore& store, const std::string& path, std
     std::string e;
     if (Asset* found = store.findAsset(path)) {
         if (auto* set = dynamic_cast<WeaponClipSet*>(found)) return set;
-        e = path + ":1:1: already loaded as another kind of asset";
+        e = yaml::errorAt(path, {}, "already loaded as another kind of asset");
     } else if (std::unique_ptr<WeaponClipSet> set = readWeaponClipSet(path, e)) {
         return static_cast<WeaponClipSet*>(store.addAsset(path, std::move(set)));
     }

@@ -10,12 +10,10 @@ struct Reader {
     std::string& error;
 
     bool fail(const yaml::Node& at, const std::string& message) {
-        error = file + ":" + std::to_string(at.mark().line) + ":" + std::to_string(at.mark().column) + ": " +
-                message;
-        return false;
+        return fail(at.mark(), message);
     }
     bool fail(yaml::Mark at, const std::string& message) {
-        error = file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + message;
+        error = yaml::errorAt(file, at, message);
         return false;
     }
 
@@ -197,11 +195,7 @@ std::vector<std::string> InputMap::buttonNames() const {
 
 bool parseInputMap(std::string_view text, const std::string& fileName, InputMap& out, std::string& error) {
     yaml::Document doc;
-    yaml::ParseError perr;
-    if (!yaml::parseYaml(text, fileName, doc, perr)) {
-        error = perr.describe();
-        return false;
-    }
+    if (!yaml::parseYaml(text, fileName, doc, error)) return false;
     InputMap map;
     Reader r{fileName, error};
     if (!r.map(doc.root(), map)) return false;
@@ -211,11 +205,7 @@ bool parseInputMap(std::string_view text, const std::string& fileName, InputMap&
 
 bool loadInputMap(const std::string& path, InputMap& out, std::string& error) {
     yaml::Document doc;
-    yaml::ParseError perr;
-    if (!yaml::parseYamlFile(path, doc, perr)) {
-        error = perr.describe();
-        return false;
-    }
+    if (!yaml::parseYamlFile(path, doc, error)) return false;
     InputMap map;
     Reader r{path, error};
     if (!r.map(doc.root(), map)) return false;

@@ -15,7 +15,7 @@ struct ScriptReader {
     std::string& error;
 
     bool fail(yaml::Mark m, const std::string& message) {
-        error = file + ":" + std::to_string(m.line) + ":" + std::to_string(m.column) + ": " + message;
+        error = yaml::errorAt(file, m, message);
         return false;
     }
     bool seconds(const yaml::Node& n, double& out, const char* what) {
@@ -169,21 +169,13 @@ const char* kindName(ScriptAction::Kind k) {
 bool parseInputScript(std::string_view text, const std::string& fileName, InputScript& out,
                       std::string& error) {
     yaml::Document doc;
-    yaml::ParseError perr;
-    if (!yaml::parseYaml(text, fileName, doc, perr)) {
-        error = perr.describe();
-        return false;
-    }
+    if (!yaml::parseYaml(text, fileName, doc, error)) return false;
     return readScript(doc, fileName, out, error);
 }
 
 bool loadInputScript(const std::string& path, InputScript& out, std::string& error) {
     yaml::Document doc;
-    yaml::ParseError perr;
-    if (!yaml::parseYamlFile(path, doc, perr)) {
-        error = perr.describe();
-        return false;
-    }
+    if (!yaml::parseYamlFile(path, doc, error)) return false;
     return readScript(doc, path, out, error);
 }
 

@@ -28,15 +28,9 @@ bool PhysicsLayers::loadFile(const std::string& path, std::string& error) {
     scene::LayerTable names;
     if (!scene::readLayerTable(path, names, error)) return false;
     yaml::Document doc;
-    yaml::ParseError pe;
-    if (!yaml::parseYamlFile(path, doc, pe)) {
-        error = pe.describe();
-        return false;
-    }
-    auto fail = [&](yaml::Mark m, const std::string& what) {
-        error = path + ":" + std::to_string(m.line) + ":" + std::to_string(m.column) + ": " + what;
-        return false;
-    };
+    if (!yaml::parseYamlFile(path, doc, error)) return false;
+    yaml::ErrorSink errors(path, error);
+    auto fail = [&](yaml::Mark m, const std::string& what) { return errors.fail(m, what); };
     const yaml::Node* pairs = doc.root().find("ignoreCollisions");
     if (!pairs || pairs->isNull()) return true;
     if (!pairs->isSequence())

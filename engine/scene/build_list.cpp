@@ -17,15 +17,9 @@ std::string buildListFile(const std::string& assetsRoot) {
 bool loadBuildList(Engine& engine, const std::string& assetsRoot, std::string& error) {
     const std::string file = buildListFile(assetsRoot);
     yaml::Document doc;
-    yaml::ParseError pe;
-    if (!yaml::parseYamlFile(file, doc, pe)) {
-        error = pe.describe();
-        return false;
-    }
-    auto fail = [&](yaml::Mark m, const std::string& what) {
-        error = file + ":" + std::to_string(m.line) + ":" + std::to_string(m.column) + ": " + what;
-        return false;
-    };
+    if (!yaml::parseYamlFile(file, doc, error)) return false;
+    yaml::ErrorSink errors(file, error);
+    auto fail = [&](yaml::Mark m, const std::string& what) { return errors.fail(m, what); };
     const yaml::Node& root = doc.root();
     const yaml::Node* scenes = root.isMapping() ? root.find("scenes") : nullptr;
     if (!scenes) return fail(root.mark(), "missing required key \"scenes\" (the build list)");
@@ -70,7 +64,7 @@ bool loadStartupScene(Engine& engine, YamlSceneSource& source, const std::string
     std::string path = scenePath;
     if (path.empty()) {
         if (engine.scenes().buildList().empty()) {
-            error = buildListFile(source.assetsRoot()) + ":1:1: no scene to start: the build list is empty";
+            error = yaml::errorAt(buildListFile(source.assetsRoot()), {}, "no scene to start: the build list is empty");
             return false;
         }
         path = engine.scenes().buildList().front().path;

@@ -33,15 +33,9 @@ bool readLayerTable(const std::string& file, LayerTable& out, std::string& error
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return true;
     yaml::Document doc;
-    yaml::ParseError pe;
-    if (!yaml::parseYamlFile(file, doc, pe)) {
-        error = pe.describe();
-        return false;
-    }
-    auto fail = [&](yaml::Mark m, const std::string& what) {
-        error = file + ":" + std::to_string(m.line) + ":" + std::to_string(m.column) + ": " + what;
-        return false;
-    };
+    if (!yaml::parseYamlFile(file, doc, error)) return false;
+    yaml::ErrorSink errors(file, error);
+    auto fail = [&](yaml::Mark m, const std::string& what) { return errors.fail(m, what); };
     const yaml::Node& root = doc.root();
     if (root.isNull()) return true;
     if (!root.isMapping())

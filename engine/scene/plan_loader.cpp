@@ -9,10 +9,6 @@
 namespace ob::scene {
 namespace {
 
-std::string at(const std::string& file, yaml::Mark m) {
-    return file + ":" + std::to_string(m.line) + ":" + std::to_string(m.column) + ": ";
-}
-
 std::string_view lastSegment(std::string_view path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -26,7 +22,7 @@ bool fileExists(const std::string& file) {
 }  // namespace
 
 bool Loader::fail(const std::string& file, yaml::Mark mark, const std::string& message) {
-    if (error_.empty()) error_ = at(file, mark) + message;
+    if (error_.empty()) error_ = yaml::errorAt(file, mark, message);
     return false;
 }
 
@@ -70,7 +66,7 @@ std::unique_ptr<ScenePlan> Loader::loadSceneFile(const std::string& file, std::s
     auto doc = std::make_shared<yaml::Document>();
     yaml::ParseError pe;
     if (!fileExists(file)) {
-        error = at(file, {}) + "scene file not found";
+        error = yaml::errorAt(file, {}, "scene file not found");
         return nullptr;
     }
     if (!yaml::parseYamlFile(file, *doc, pe)) {

@@ -65,9 +65,10 @@ bool buildScene(const ScenePlan& plan, Engine& engine, std::string& error) {
         Asset* have = store.findAsset(a->path);
         if (have && !a->type->isInstance(have)) {
             const TypeDesc* haveType = Registry::instance().typeOf(*have);
-            error = a->file + ":1:1: the asset store already holds a " +
-                    (haveType ? haveType->name : "different asset") + " under " + a->path + ", not a " +
-                    a->type->name;
+            error = yaml::errorAt(a->file, {},
+                                  "the asset store already holds a " +
+                                      (haveType ? haveType->name : "different asset") + " under " + a->path +
+                                      ", not a " + a->type->name);
             return false;
         }
     }

@@ -42,10 +42,6 @@ const Node* Node::find(std::string_view key) const {
     return e ? &e->value : nullptr;
 }
 
-std::string ParseError::describe() const {
-    return file + ":" + std::to_string(mark.line) + ":" + std::to_string(mark.column) + ": " + message;
-}
-
 namespace {
 
 Mark toMark(const yaml_mark_t& m) {
@@ -307,6 +303,20 @@ bool parseYamlFile(const std::string& path, Document& out, ParseError& err) {
     std::fclose(f);
     if (readError) return osError(readError);
     return parseYaml(text, path, out, err);
+}
+
+bool parseYaml(std::string_view text, const std::string& fileName, Document& out, std::string& error) {
+    ParseError err;
+    if (parseYaml(text, fileName, out, err)) return true;
+    error = err.describe();
+    return false;
+}
+
+bool parseYamlFile(const std::string& path, Document& out, std::string& error) {
+    ParseError err;
+    if (parseYamlFile(path, out, err)) return true;
+    error = err.describe();
+    return false;
 }
 
 }  // namespace ob::yaml

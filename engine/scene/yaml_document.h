@@ -9,13 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace ob::yaml {
+#include "engine/scene/yaml_error.h"
 
-/// A position in the source text, counted from 1 as editors show it (column in characters).
-struct Mark {
-    int line = 1;
-    int column = 1;
-};
+namespace ob::yaml {
 
 /// A plain `~`, `null`, `Null`, `NULL` or empty value is Null; a quoted one ("null") is a Scalar.
 enum class NodeKind { Null, Scalar, Sequence, Mapping };
@@ -114,7 +110,7 @@ struct ParseError {
     std::string message;
 
     /// "file:line:column: message".
-    std::string describe() const;
+    std::string describe() const { return errorAt(file, mark, message); }
 };
 
 /// Parses one YAML document from text. Aliases, a second document and nesting deeper than kMaxDepth are
@@ -124,5 +120,9 @@ bool parseYaml(std::string_view text, const std::string& fileName, Document& out
 
 /// Reads and parses a file; an unreadable file is an error at 1:1 with the system's reason.
 bool parseYamlFile(const std::string& path, Document& out, ParseError& err);
+
+/// As above, with the error as "file:line:column: what" for readers that only pass it on.
+bool parseYaml(std::string_view text, const std::string& fileName, Document& out, std::string& error);
+bool parseYamlFile(const std::string& path, Document& out, std::string& error);
 
 }  // namespace ob::yaml

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/plan_loader.h"
 #include "engine/scene/scene_builder.h"
+#include "engine/scene/yaml_error.h"
 
 namespace ob {
 
@@ -35,7 +36,7 @@ std::unique_ptr<PreparedScene> YamlSceneSource::guarded(bool text, std::string_v
         if (text) return loader.loadSceneText(arg, name, error);
         return loader.loadSceneFile(name, error);
     } catch (const std::exception& e) {
-        error = name + ":1:1: loading failed: " + e.what();
+        error = yaml::errorAt(name, {}, std::string("loading failed: ") + e.what());
     }
     return nullptr;
 }

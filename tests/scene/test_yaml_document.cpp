@@ -209,6 +209,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(YamlDocument, ErrorDescribesFileLineColumn) {
     ParseError err{"assets/scenes/boot.yaml", Mark{12, 5}, "aliases are not supported"};
     EXPECT_EQ(err.describe(), "assets/scenes/boot.yaml:12:5: aliases are not supported");
+    EXPECT_EQ(errorAt("input.yaml", {}, "too large"), "input.yaml:1:1: too large");
+}
+
+TEST(YamlDocument, ErrorSinkKeepsTheFirstErrorOverStaleText) {
+    std::string error = "left from an earlier call";
+    ErrorSink errors("layers.yaml", error);
+    EXPECT_TRUE(errors.ok());
+    EXPECT_FALSE(errors.fail({3, 7}, "first"));
+    EXPECT_FALSE(errors.fail({9, 1}, "second"));
+    EXPECT_FALSE(errors.ok());
+    EXPECT_EQ(error, "layers.yaml:3:7: first");
 }
 
 // ---- files

@@ -30,7 +30,7 @@ const Key kKeys[] = {
 const std::string_view kSections[] = {"ads", "links", "app"};
 
 std::string at(const yaml::Document& doc, yaml::Mark mark, const std::string& what) {
-    return doc.fileName() + ":" + std::to_string(mark.line) + ":" + std::to_string(mark.column) + ": " + what;
+    return yaml::errorAt(doc.fileName(), mark, what);
 }
 
 bool readSection(const yaml::Document& doc, std::string_view section, PlatformSettings& out,
@@ -78,11 +78,7 @@ std::optional<PlatformSettings> gSettings;
 
 bool readPlatformSettings(const std::string& file, PlatformSettings& out, std::string& error) {
     yaml::Document doc;
-    yaml::ParseError parseError;
-    if (!yaml::parseYamlFile(file, doc, parseError)) {
-        error = parseError.describe();
-        return false;
-    }
+    if (!yaml::parseYamlFile(file, doc, error)) return false;
     if (!doc.root().isMapping()) {
         error = at(doc, doc.root().mark(), "expected a mapping of sections, found " + doc.root().describe());
         return false;
