@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -78,6 +79,11 @@ std::size_t byteAt(std::string_view text, const yaml_mark_t& m) {
     return i;
 }
 
+std::string tooLarge(std::size_t bytes, const Limits& limits) {
+    return "the file is too large (" + std::to_string(bytes) + " bytes; the limit is " +
+           std::to_string(limits.maxBytes) + ")";
+}
+
 bool isPlainNull(std::string_view v) {
     return v.empty() || v == "~" || v == "null" || v == "Null" || v == "NULL";
 }
@@ -104,7 +110,8 @@ struct LibyamlEvent {
 // its parent (the parent only grows after the child is closed), so the stack can hold plain pointers.
 class TreeBuilder {
   public:
-    TreeBuilder(std::string_view text, Document& doc, ParseError& err) : text_(text), doc_(doc), err_(err) {}
+    TreeBuilder(std::string_view text, Document& doc, ParseError& err, const Limits& limits)
+        : text_(text), doc_(doc), err_(err), limits_(limits) {}
 
     bool run(const std::string& fileName) {
         doc_.fileName_ = fileName;
@@ -179,6 +186,7 @@ class TreeBuilder {
         std::string_view value(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
         bool quoted = e.data.scalar.style != YAML_PLAIN_SCALAR_STYLE;
         Mark mark = toMark(e.start_mark);
+        if (!count(mark)) return false;
         Node* slot = nextSlot();
         if (!slot) return key(value, mark);
         slot->mark_ = mark;
@@ -217,6 +225,7 @@ class TreeBuilder {
 
     bool open(const yaml_event_t& e, NodeKind kind) {
         Mark mark = toMark(e.start_mark);
+        if (!count(mark)) return false;
         Node* slot = nextSlot();
         if (!slot)
             return fail(mark, "a mapping key must be a scalar, found a " +
@@ -230,13 +239,24 @@ class TreeBuilder {
         return true;
     }
 
+    // Every scalar (keys too) and collection counts, so memory stays bounded by the limit.
+    bool count(Mark mark) {
+        if (++nodes_ <= limits_.maxNodes) return true;
+        return fail(mark, "the file has too many nodes (the limit is " + std::to_string(limits_.maxNodes) + ")");
+    }
+
     bool libyamlError(const yaml_parser_t& p) {
         if (p.error == YAML_MEMORY_ERROR) return fail(Mark{}, "out of memory");
         std::string message = p.problem ? p.problem : "malformed YAML";
         if (p.error == YAML_READER_ERROR) {
-            char byte[32];
-            std::snprintf(byte, sizeof byte, " (byte 0x%02X)", unsigned(p.problem_value) & 0xFFu);
-            return fail(markAtOffset(text_, p.problem_offset), message + (p.problem_value >= 0 ? byte : ""));
+            // problem_value is the decoded code point for a character libyaml refuses: name the file's
+            // byte at the offset instead, which is what a hex view of the file shows
+            char byte[32] = "";
+            if (p.problem_value >= 0 && p.problem_offset < text_.size()) {
+                std::snprintf(byte, sizeof byte, " (byte 0x%02X)",
+                              unsigned(static_cast<unsigned char>(text_[p.problem_offset])));
+            }
+            return fail(markAtOffset(text_, p.problem_offset), message + byte);
         }
         Mark mark = toMark(p.problem_mark);
         std::size_t at = byteAt(text_, p.problem_mark);
@@ -270,39 +290,64 @@ class TreeBuilder {
     std::string_view text_;
     Document& doc_;
     ParseError& err_;
+    const Limits& limits_;
     std::vector<Frame> stack_;
     int documents_ = 0;
+    std::size_t nodes_ = 0;
 };
 
-bool parseYaml(std::string_view text, const std::string& fileName, Document& out, ParseError& err) {
+bool parseYaml(std::string_view text, const std::string& fileName, Document& out, ParseError& err,
+               const Limits& limits) {
     err = ParseError{fileName, Mark{}, {}};
+    if (text.size() > limits.maxBytes) {
+        err.message = tooLarge(text.size(), limits);
+        out = Document{};
+        return false;
+    }
     Document doc;  // built aside: fileName may be out.fileName()
-    bool ok = TreeBuilder(text, doc, err).run(fileName);
+    bool ok = TreeBuilder(text, doc, err, limits).run(fileName);
     out = ok ? std::move(doc) : Document{};
     return ok;
 }
 
-bool parseYamlFile(const std::string& path, Document& out, ParseError& err) {
-    auto osError = [&](int code) {
-        err = ParseError{path, Mark{}, "cannot read the file: " + std::generic_category().message(code)};
+bool parseYamlFile(const std::string& path, Document& out, ParseError& err, const Limits& limits) {
+    namespace fs = std::filesystem;
+    auto refuse = [&](std::string why) {
+        err = ParseError{path, Mark{}, std::move(why)};
         out = Document{};
         return false;
     };
+    auto osError = [&](const std::error_code& ec) { return refuse("cannot read the file: " + ec.message()); };
+    // Checked before opening: opening a pipe blocks, and reading /dev/zero never ends.
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (ec) return osError(ec);
+    if (!fs::is_regular_file(status)) return refuse("cannot read the file: it is not a regular file");
+    std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return osError(ec);
+    if (size > limits.maxBytes) return refuse(tooLarge(std::size_t(size), limits));
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return osError(errno);
+    if (!f) return osError(std::error_code(errno, std::generic_category()));
     std::string text;
-    constexpr std::size_t kChunk = 64 * 1024;
+    // One byte more than the size tells the end apart from a file that grew since; growth is read in
+    // chunks, still within the limit.
+    std::size_t want = std::size_t(size) + 1;
     for (;;) {
         std::size_t used = text.size();
-        text.resize(used + kChunk);
-        std::size_t n = std::fread(text.data() + used, 1, kChunk, f);
+        text.resize(used + want);
+        std::size_t n = std::fread(text.data() + used, 1, want, f);
         text.resize(used + n);
-        if (n < kChunk) break;
+        if (n < want) break;
+        if (text.size() > limits.maxBytes) {
+            std::fclose(f);
+            return refuse(tooLarge(text.size(), limits));
+        }
+        want = 64 * 1024;
     }
     int readError = std::ferror(f) ? (errno ? errno : EIO) : 0;
     std::fclose(f);
-    if (readError) return osError(readError);
-    return parseYaml(text, path, out, err);
+    if (readError) return osError(std::error_code(readError, std::generic_category()));
+    return parseYaml(text, path, out, err, limits);
 }
 
 bool parseYaml(std::string_view text, const std::string& fileName, Document& out, std::string& error) {

@@ -19,6 +19,15 @@ enum class NodeKind { Null, Scalar, Sequence, Mapping };
 /// Deepest nesting of sequences and mappings a file may have; deeper input is a parse error.
 inline constexpr int kMaxDepth = 256;
 
+/// What one parse may cost; going past a limit is an error, so hostile or damaged data cannot exhaust
+/// memory. The defaults are far above any file of the game.
+struct Limits {
+    /// [Limit: >= 0] [Units: bytes] Size of the text; a larger file is refused before it is read.
+    std::size_t maxBytes = std::size_t(16) << 20;
+    /// [Limit: >= 1] [Units: nodes] Scalars (keys included), sequences and mappings of one document.
+    std::size_t maxNodes = std::size_t(1) << 20;
+};
+
 struct MapEntry;
 
 /// One node of the tree. Owned by its parent (or by the Document for the root); read-only once parsed.
@@ -113,13 +122,15 @@ struct ParseError {
     std::string describe() const { return errorAt(file, mark, message); }
 };
 
-/// Parses one YAML document from text. Aliases, a second document and nesting deeper than kMaxDepth are
-/// errors; anchors and tags are ignored. On failure `out` is left empty and `err` says where and why.
-/// Keeps no state between calls: safe to call from any thread.
-bool parseYaml(std::string_view text, const std::string& fileName, Document& out, ParseError& err);
+/// Parses one YAML document from text. Aliases, a second document, nesting deeper than kMaxDepth and
+/// input beyond `limits` are errors; anchors and tags are ignored. On failure `out` is left empty and
+/// `err` says where and why. Keeps no state between calls: safe to call from any thread.
+bool parseYaml(std::string_view text, const std::string& fileName, Document& out, ParseError& err,
+               const Limits& limits = {});
 
-/// Reads and parses a file; an unreadable file is an error at 1:1 with the system's reason.
-bool parseYamlFile(const std::string& path, Document& out, ParseError& err);
+/// Reads and parses a regular file (a folder, device or pipe is refused without reading it); an
+/// unreadable or too large file is an error at 1:1 with the reason.
+bool parseYamlFile(const std::string& path, Document& out, ParseError& err, const Limits& limits = {});
 
 /// As above, with the error as "file:line:column: what" for readers that only pass it on.
 bool parseYaml(std::string_view text, const std::string& fileName, Document& out, std::string& error);

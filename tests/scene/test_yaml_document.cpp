@@ -206,6 +206,69 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"controlCharacter", "a: 1\nb: x\x01y\n", 2, 5, "control characters"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The byte named is the file's own, not the low byte of the character libyaml decoded from it.
+TEST(YamlDocument, ReaderErrorsNameTheFilesByte) {
+    struct Case {
+        const char* text;
+        std::string expected;
+    };
+    for (const Case& c : {
+             Case{"a: 1\nb: x\x01y\n", "s.yaml:2:5: control characters are not allowed (byte 0x01)"},
+             Case{"a: \xEF\xBF\xBE\n", "s.yaml:1:4: control characters are not allowed (byte 0xEF)"},
+             Case{"a: \xC2\x80\n", "s.yaml:1:4: control characters are not allowed (byte 0xC2)"},
+             Case{"a: \xC3\x28\n", "s.yaml:1:5: invalid trailing UTF-8 octet (byte 0x28)"},
+             Case{"a: \xFF\n", "s.yaml:1:4: invalid leading UTF-8 octet (byte 0xFF)"},
+         }) {
+        Document doc;
+        ParseError err;
+        ASSERT_FALSE(parseYaml(c.text, "s.yaml", doc, err)) << c.text;
+        EXPECT_EQ(err.describe(), c.expected);
+    }
+}
+
+TEST(YamlDocument, NodeCountIsBoundedWithAnErrorAtTheNodePastTheLimit) {
+    Limits limits;
+    limits.maxNodes = 5;  // mapping, key a, sequence, 1, 2
+    Document doc;
+    ParseError err;
+    EXPECT_TRUE(parseYaml("a: [1, 2]\n", "n.yaml", doc, err, limits)) << err.describe();
+    ASSERT_FALSE(parseYaml("a: [1, 2, 3]\n", "n.yaml", doc, err, limits));
+    EXPECT_EQ(err.describe(), "n.yaml:1:11: the file has too many nodes (the limit is 5)");
+    EXPECT_TRUE(doc.root().isNull());
+}
+
+// Special files are refused unread: reading /dev/zero would never end, opening a pipe would block.
+TEST(YamlDocument, OnlyRegularFilesWithinTheSizeLimitAreRead) {
+    auto dir = std::filesystem::temp_directory_path() / "ob_yaml_limits";
+    std::filesystem::create_directories(dir);
+    std::string big = (dir / "big.yaml").string();
+    std::ofstream(big) << "name: " << std::string(100, 'x') << "\n";
+    Limits small;
+    small.maxBytes = 100;
+    struct Case {
+        std::string path;
+        Limits limits;
+        std::string expected;
+    };
+    for (const Case& c : {
+             Case{"/dev/zero", {}, "/dev/zero:1:1: cannot read the file: it is not a regular file"},
+             Case{dir.string(), {}, dir.string() + ":1:1: cannot read the file: it is not a regular file"},
+             Case{big, small, big + ":1:1: the file is too large (107 bytes; the limit is 100)"},
+         }) {
+        Document doc;
+        ParseError err;
+        ASSERT_FALSE(parseYamlFile(c.path, doc, err, c.limits)) << c.path;
+        EXPECT_EQ(err.describe(), c.expected);
+    }
+    Document doc;
+    ParseError err;
+    EXPECT_FALSE(parseYaml(std::string(101, ' '), "t.yaml", doc, err, small));
+    EXPECT_EQ(err.describe(), "t.yaml:1:1: the file is too large (101 bytes; the limit is 100)");
+    small.maxBytes = 107;
+    EXPECT_TRUE(parseYamlFile(big, doc, err, small)) << "a file of exactly the limit is read";
+    std::filesystem::remove_all(dir);
+}
+
 TEST(YamlDocument, ErrorDescribesFileLineColumn) {
     ParseError err{"assets/scenes/boot.yaml", Mark{12, 5}, "aliases are not supported"};
     EXPECT_EQ(err.describe(), "assets/scenes/boot.yaml:12:5: aliases are not supported");
