@@ -131,12 +131,15 @@ bool bakeNavMesh(const NavBakeInput& in, const NavMeshSettings& s, NavBakeOutput
     // whole cell heights (box tops at round numbers) from rounding up one cell.
     cfg.bmax[1] += s.agentHeight;
     cfg.bmin[1] += 0.01f * cfg.ch;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width > kNavMaxGridCells || cfg.height > kNavMaxGridCells) {
-        log::error("navmesh bake refused: grid of ", cfg.width, " x ", cfg.height, " cells is over ",
-                   kNavMaxGridCells, " (raise cellSize)");
+    // Counted in floats first: Recast's int count wraps negative past about 4e8 m and would pass.
+    const float cellsX = (cfg.bmax[0] - cfg.bmin[0]) / cfg.cs + 0.5f;
+    const float cellsZ = (cfg.bmax[2] - cfg.bmin[2]) / cfg.cs + 0.5f;
+    if (!(cellsX < float(kNavMaxGridCells + 1)) || !(cellsZ < float(kNavMaxGridCells + 1))) {
+        log::error("navmesh bake refused: grid of ", std::floor(cellsX), " x ", std::floor(cellsZ),
+                   " cells is over ", kNavMaxGridCells, " (raise cellSize)");
         return false;
     }
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     std::vector<unsigned char> areas;
     markAreas(in, s.agentMaxSlope, areas);

@@ -141,5 +141,18 @@ TEST_F(NavBakeTest, ExplicitBuildBakesNowAndSettingsChangeTheKey) {
     EXPECT_EQ(world->stats().bakes, 1) << "another agent size is another mesh";
 }
 
+TEST_F(NavBakeTest, GridsOverTheCellLimitAreRefusedWithoutBaking) {
+    // Past about 4e8 m Recast's int cell count wraps negative, which must not slip under the limit.
+    for (float half : {1000.0f, 5e8f, 3e18f}) {
+        SCOPED_TRACE(half);
+        startEngine();
+        box(-half, half, -half, half, 0);
+        log::Capture lines;
+        EXPECT_FALSE(world->build());
+        EXPECT_TRUE(lines.contains("navmesh bake refused")) << "cells over " << kNavMaxGridCells;
+        EXPECT_FALSE(world->hasMesh());
+    }
+}
+
 }  // namespace
 }  // namespace ob::test
