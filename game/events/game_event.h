@@ -20,7 +20,9 @@ class GameEvent : public ob::Asset {
     /// Calls every registered listener's response, from the last registered to the first, re-reading the
     /// list at each step: a listener added meanwhile is not called by this raise, one removed is not
     /// called any more, and each remaining one is called once. Re-entrant. A failure in a response
-    /// propagates and ends the walk. Allocates nothing (unless the trace is on).
+    /// propagates and ends the walk. Allocates nothing (unless the trace is on). At most 32 raises nest
+    /// (over all channels): a deeper one is refused with one error line naming the channel, and so is
+    /// every raise until the outermost one returns.
     /// Trace line: "raise <asset name>" (its path when unnamed).
     void Raise();
 

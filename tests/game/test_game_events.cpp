@@ -6,6 +6,7 @@
 #include <new>
 #include <sstream>
 
+#include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "game/events/game_events_manager.h"
 #include "game/events/game_play_events_manager.h"
@@ -138,6 +139,53 @@ TEST_F(GameEventTest, RaiseIsReentrant) {
     outer.Raise();
     EXPECT_EQ(journal(), (Journal{"B", "B", "A", "A"}));
 }
+
+// Data whose responses raise their own channel again must not crash: the nesting is cut off with one
+// error line naming a channel of the loop, and the game goes on.
+struct RaiseLoopCase {
+    const char* name;
+    int channels;     // the loop runs through this many channels (A raises B raises ... raises A)
+    int raisesEach;   // how many times each response raises the next channel
+};
+
+class RaiseLoop : public GameEventTest, public ::testing::WithParamInterface<RaiseLoopCase> {};
+
+TEST_P(RaiseLoop, IsRefusedWithOneErrorLine) {
+    const RaiseLoopCase& c = GetParam();
+    std::vector<GameEvent*> loop;
+    for (int i = 0; i < c.channels; ++i) loop.push_back(&channel("Loop" + std::to_string(i)));
+    std::vector<Probe*> probes;
+    for (int i = 0; i < c.channels; ++i) {
+        ob::GameObject& go = engine.createObject("L" + std::to_string(i));
+        Probe& p = go.addComponent<Probe>();
+        probes.push_back(&p);
+        std::vector<ob::BoundAction> actions{action(p, "TestProbe", "Hit")};
+        for (int k = 0; k < c.raisesEach; ++k)
+            actions.push_back(action(*loop[std::size_t(i + 1) % loop.size()], "GameEvent", "Raise"));
+        addListener(go, *loop[std::size_t(i)], std::move(actions));
+    }
+    ob::log::Capture log;
+    loop[0]->Raise();
+    int hits = 0;
+    for (Probe* p : probes) hits += p->hits;
+    EXPECT_LE(hits, 64) << "the nesting is bounded, also when a response raises more than once";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("raise of Loop"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("refused"), std::string::npos) << log.lines()[0];
+
+    // The refusal ends with the chain: a plain raise afterwards reaches its listeners.
+    GameEvent& other = channel("Menu");
+    listener("Screen", other);
+    journal().clear();
+    other.Raise();
+    EXPECT_EQ(journal(), (Journal{"Screen"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RaiseLoop,
+                         ::testing::Values(RaiseLoopCase{"RaisesItself", 1, 1},
+                                           RaiseLoopCase{"ThroughASecondChannel", 2, 1},
+                                           RaiseLoopCase{"TwiceEachTime", 1, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameEventTest, FailureInAResponseReachesTheRaiserAndStopsTheWalk) {
     GameEvent& ch = channel("Failed");
