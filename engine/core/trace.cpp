@@ -46,7 +46,18 @@ void emit(std::string_view what) {
     if (s.clock) s.clock(t, f);
     char head[64];
     std::snprintf(head, sizeof head, "trace t=%.3f f=%ld ", t, f);
-    *s.stream << head << what << '\n' << std::flush;
+    *s.stream << head;
+    // One event, one line: a multi-line message (an SQLite integrity report) keeps its breaks as \n.
+    for (char c : what) {
+        if (c == '\n') {
+            *s.stream << "\\n";
+        } else if (c == '\r') {
+            *s.stream << "\\r";
+        } else {
+            *s.stream << c;
+        }
+    }
+    *s.stream << '\n' << std::flush;
 }
 
 }  // namespace ob::trace
