@@ -65,7 +65,7 @@ void RateUsHandler::RatingGivenEventObject() {
 
 void RateUsHandler::RateUsNowClick() {
     const ob::PlatformSettings& settings = ob::platformSettings();
-    open(settings.storeHost + "/store/apps/details?id=" + settings.applicationId);
+    open(settings.storeHost + "/store/apps/details?id=" + MyEscapeURL(settings.applicationId));
 }
 
 void RateUsHandler::GiveFeedbackClick() {
@@ -76,7 +76,10 @@ void RateUsHandler::SendEmail() {
     const ob::PlatformSettings& settings = ob::platformSettings();
     const std::string subject = MyEscapeURL(settings.productName + " Rate Us FeedBack");
     const std::string body = MyEscapeURL("Write Your FeedBack Here");
-    open("mailto:" + settings.feedbackAddress + "?subject=" + subject + "&body=" + body);
+    // The address comes from config: a "?", "&" or space in it must not start or split the query.
+    std::string address = MyEscapeURL(settings.feedbackAddress);
+    for (std::size_t at; (at = address.find("%40")) != std::string::npos;) address.replace(at, 3, "@");
+    open("mailto:" + address + "?subject=" + subject + "&body=" + body);
 }
 
 std::string RateUsHandler::MyEscapeURL(const std::string& URL) {

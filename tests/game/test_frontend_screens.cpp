@@ -644,6 +644,18 @@ TEST_F(FrontendScreensTest, RateUsOpensTheStorePageAndAFeedbackMail) {
     EXPECT_EQ(urls_[1],
               "mailto:feedback@example.com?subject=My%20App%20Rate%20Us%20FeedBack&body=Write%20Your%"
               "20FeedBack%20Here");
+
+    // Config text that would add a recipient or replace the query is percent-encoded.
+    settings.feedbackAddress = "me here?cc=x@evil.example&body=spam#";
+    settings.applicationId = "com.example.game&ref=x";
+    ob::setPlatformSettings(settings);
+    rate.RateUsNowClick();
+    rate.GiveFeedbackClick();
+    ASSERT_EQ(urls_.size(), 4u);
+    EXPECT_EQ(urls_[2], "https://store.example/store/apps/details?id=com.example.game%26ref%3Dx");
+    EXPECT_EQ(urls_[3],
+              "mailto:me%20here%3Fcc%3Dx@evil.example%26body%3Dspam%23?subject=My%20App%20Rate%20Us%20FeedBack"
+              "&body=Write%20Your%20FeedBack%20Here");
 }
 
 }  // namespace
