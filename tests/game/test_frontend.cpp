@@ -6,6 +6,8 @@
 #include "game/frontend/null_the_parent.h"
 #include "game/frontend/simple_camera_rotation.h"
 #include "game/frontend/simple_rotation.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/frontend/translate_in_axis.h"
 #include "game_fixture.h"
 
@@ -120,6 +122,26 @@ TEST_F(FrontendTest, TranslateInAxisMovesAlongTheObjectsOwnAxes) {
     t.z_Axis = 10.0f;
     frames(60, kFrame);
     expectNear(go.transform().localPosition(), {10, 0, 0}, 1e-2f);
+}
+
+TEST_F(FrontendTest, TranslateInAxisMovesAUiObjectOnItsCanvas) {
+    ob::GameObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<ob::ui::Canvas>();
+    canvas.addComponent<ob::ui::RectTransform>();
+    ob::GameObject& go = engine.createObject("Tip", &canvas.transform());
+    auto& rect = go.addComponent<ob::ui::RectTransform>();
+    rect.rotation = 90.0f;  // own +x is the canvas' +y
+    auto& t = go.addComponent<TranslateInAxis>();
+    t.StartPosition = {-200, 0, 0};
+    t.x_Axis = 100.0f;
+    const glm::vec2 before = rect.screenCenter();
+    frames(60, kFrame);
+    EXPECT_NEAR(rect.anchoredPosition.x, -200.0f, 1e-2f);
+    EXPECT_NEAR(rect.anchoredPosition.y, 100.0f, 1e-2f);
+    EXPECT_GT(rect.screenCenter().y - before.y, 50.0f) << "the drawn rect moves, not only the 3D transform";
+    go.setActive(false);
+    go.setActive(true);
+    EXPECT_EQ(rect.anchoredPosition, glm::vec2(-200, 0));
 }
 
 TEST_F(FrontendTest, DestroyMeRemovesItsObjectAfterItsFirstFrame) {
