@@ -103,7 +103,14 @@ void GameGUI_Assigner::onEventDestroy() {
 void GameGUI_Assigner::destroyEventObject() {
     if (eventListenerName.empty()) return;
     ob::Engine& engine = ob::Engine::current();
-    if (ob::GameObject* screen = engine.find(eventListenerName)) engine.destroy(*screen);
+    // A screen closed earlier this frame is still found by name until the frame ends: skip it, or a
+    // channel raised twice in one frame would close that copy again and leave the new one up.
+    for (ob::GameObject* screen : engine.rootObjects()) {
+        if (screen->activeInHierarchy() && !screen->destroyPending() && screen->name() == eventListenerName) {
+            engine.destroy(*screen);
+            return;
+        }
+    }
 }
 
 void GameGUI_Assigner::onEnable() {

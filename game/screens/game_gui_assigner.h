@@ -40,7 +40,8 @@ class GameGUI_Assigner : public ob::Component {
 
     /// Invokes every enabled presenter's destroyEventObject, in the order they subscribed.
     static void onEventDestroy();
-    /// Destroys (at the end of the frame) the active object named as the screen shown last, if any.
+    /// Destroys (at the end of the frame) the active screen named as the one shown last, if any; a copy
+    /// already being destroyed is passed over.
     void destroyEventObject();
 
     void onEnable() override;

@@ -126,6 +126,19 @@ TEST_F(ScreenFlow, FreshStartShowsTheMenuAndTheMenuButtonComesBackToIt) {
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
 }
 
+TEST_F(ScreenFlow, AScreenChannelRaisedTwiceInOneFrameLeavesOneScreen) {
+    startGame();
+    GameEvent* settings = GameEventsManager::Instance()->Settings.get();
+    settings->Raise();
+    settings->Raise();
+    settings->Raise();
+    frames(1, kFrame);
+    int live = 0;
+    for (ob::GameObject* go : engine.rootObjects()) live += go->name() == "Settings_GUI(Clone)";
+    EXPECT_EQ(live, 1);
+    EXPECT_EQ(screen("Menu_GUI"), nullptr);
+}
+
 TEST_F(ScreenFlow, ALevelButtonLeadsThroughAReloadToTheHudAndThenTheBriefingOverAStoppedGame) {
     prefs.setString(PrefKeys::levelClearKey(2), "True");  // levels 1 and 2 done: level 3 is open
     prefs.setInt(PrefKeys::kTotalLevelsCleared, 2);
