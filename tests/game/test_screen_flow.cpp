@@ -225,6 +225,7 @@ TEST_F(ScreenFlow, TheLastKillLeadsToTheBannerThenTheCompleteScreenAndNextLevel)
     frames(1, kFrame);
     EXPECT_EQ(prefs.getString("level1Clear"), "True");
     EXPECT_EQ(prefs.getInt(PrefKeys::kTotalLevelsCleared), 1);
+    EXPECT_NE(trace.str().find(" pref TotalLevelsCleared=1\n"), std::string::npos) << "the count is written";
     EXPECT_FLOAT_EQ(timeScale(), 1.0f) << "time keeps running on the complete screen";
     EXPECT_EQ(engine.find("LevelNumber")->getComponent<ob::ui::RichText>()->text, "2")
         << "the unlocked level";
@@ -242,6 +243,35 @@ TEST_F(ScreenFlow, TheLastKillLeadsToTheBannerThenTheCompleteScreenAndNextLevel)
     EXPECT_EQ(LevelControl::currentLevelNum, 2);
     EXPECT_FALSE(LevelControl::isMissionCompOrFailed);
     EXPECT_TRUE(waitFor("Objective_GUI", 1.0)) << "the next level opens with its briefing";
+}
+
+// The stored count of cleared levels rises to the cleared level and never falls; levels past 8 leave it.
+TEST_F(ScreenFlow, AClearRaisesTheStoredCountOnlyUpToLevelEight) {
+    struct Case {
+        int stored;  // -1: no key
+        int level;
+        int expected;
+        bool written;
+    };
+    const Case cases[] = {{-1, 1, 1, true}, {1, 1, 1, true},   {1, 3, 3, true},
+                          {5, 2, 5, false}, {7, 8, 8, true},   {8, 9, 8, false}};
+    startGame();
+    auto* presenter = engine.findObjectOfType<GameGUI_Assigner>();
+    ASSERT_NE(presenter, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored) + ", level " + std::to_string(c.level));
+        if (c.stored >= 0) prefs.setInt(PrefKeys::kTotalLevelsCleared, c.stored);
+        LevelControl::currentLevelNum = c.level;
+        std::ostringstream lines;
+        ob::trace::setStream(&lines);
+        ob::trace::setEnabled(true);
+        presenter->ClearEventListener();
+        ob::trace::setEnabled(false);
+        EXPECT_EQ(prefs.getInt(PrefKeys::kTotalLevelsCleared), c.expected);
+        EXPECT_EQ(lines.str().find(" pref TotalLevelsCleared=") != std::string::npos, c.written) << lines.str();
+        EXPECT_EQ(prefs.getString(PrefKeys::levelClearKey(c.level)), "True");
+        frames(1, kFrame);
+    }
 }
 
 TEST_F(ScreenFlow, ThePlayersDeathLeadsToTheFailBannerThenTheGameOverScreenWithTimeStopped) {
@@ -297,7 +327,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsScreen,
 
 TEST_F(ScreenFlow, SettingsOnAFreshInstallShowDefaultsAndStoreThePlayersChoices) {
     startGame();
+    // The template shows the opposite of every default, so only the screen's own set-up can show them.
+    GameGUI_Manager* templates = engine.findObjectOfType<GameGUI_Assigner>()->gameGUI_Manager.get();
+    ASSERT_NE(templates, nullptr);
+    ob::Transform& settingsTemplate = templates->Settings_GUI->transform();
+    for (const char* slider : {"Panel/SliderMusicRow/SliderMusic", "Panel/SliderSoundRow/SliderSound"}) {
+        ob::Transform* t = settingsTemplate.find(slider);
+        ASSERT_NE(t, nullptr) << slider;
+        t->gameObject().getComponent<ob::ui::Slider>()->setValueWithoutNotify(0.0f);
+    }
+    for (auto* image : settingsTemplate.gameObject().getComponentsInChildren<ob::ui::Image>(true)) {
+        const std::string& name = image->gameObject().name();
+        if (name == "EffectsToggle" || name == "VibrationToggle") image->sprite = "toggle_off";
+        if (name == "ToggleHigh") image->sprite = "graphics_off";
+        if (name == "ToggleLow" || name == "ToggleMedium") image->sprite = "graphics_on";
+    }
     tap("SettingsBtn");
+    auto sliderValue = [&](const char* name) { return engine.find(name)->getComponent<ob::ui::Slider>()->value(); };
+    EXPECT_FLOAT_EQ(sliderValue("SliderMusic"), 1.0f);
+    EXPECT_FLOAT_EQ(sliderValue("SliderSound"), 1.0f);
     EXPECT_FLOAT_EQ(prefs.getFloat(PrefKeys::kSettingsMusic), 1.0f);
     EXPECT_FLOAT_EQ(prefs.getFloat(PrefKeys::kSettingsSound), 1.0f);
     EXPECT_EQ(prefs.getString(PrefKeys::kSettingsEffects), "True");
