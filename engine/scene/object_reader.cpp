@@ -23,7 +23,7 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
                         "template: expected a template path, found " + pathNode.describe());
         const TemplatePlan* source = templ(pathNode.text(), c.file, pathNode.mark());
         if (!source) return false;
-        if (source->compiling)
+        if (source->reading)
             return fail(c.file, pathNode.mark(),
                         "template " + source->path + " contains an instance of itself");
         index = appendTemplate(u, source->unit, parent);

@@ -156,19 +156,30 @@ std::unique_ptr<ScenePlan> Loader::compileScene(std::shared_ptr<yaml::Document> 
 }
 
 const AssetPlan* Loader::asset(std::string_view path, const std::string& file, yaml::Mark mark) {
-    if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
-    if (!checkPath(path, "asset", file, mark)) return nullptr;
+    return load(assets_, path, file, mark);
+}
+
+const TemplatePlan* Loader::templ(std::string_view path, const std::string& file, yaml::Mark mark) {
+    return load(templates_, path, file, mark);
+}
+
+// Assets and templates alike: checked once per path, from this prepare, the cache, or their file.
+template <class Plan>
+const Plan* Loader::load(Files<Plan>& files, std::string_view path, const std::string& file, yaml::Mark mark) {
+    if (auto it = files.seen.find(path); it != files.seen.end()) return it->second.get();
+    if (!checkPath(path, Plan::kKind, file, mark)) return nullptr;
     {
         std::lock_guard lock(cache_.mutex);
-        if (auto it = cache_.assets.find(path); it != cache_.assets.end()) {
-            return assets_.emplace(std::string(path), it->second).first->second.get();
-        }
+        PlanMap<Plan>& cached = cache_.plans<Plan>();
+        if (auto it = cached.find(path); it != cached.end())
+            return files.seen.emplace(std::string(path), it->second).first->second.get();
     }
-    auto plan = std::make_shared<AssetPlan>();
+    auto plan = std::make_shared<Plan>();
     plan->path = path;
     plan->file = cache_.root + "/" + plan->path + ".yaml";
     if (!fileExists(plan->file)) {
-        fail(file, mark, "asset file not found: " + plan->path + " (looked for " + plan->file + ")");
+        fail(file, mark,
+             std::string(Plan::kKind) + " file not found: " + plan->path + " (looked for " + plan->file + ")");
         return nullptr;
     }
     auto doc = std::make_shared<yaml::Document>();
@@ -178,15 +189,18 @@ const AssetPlan* Loader::asset(std::string_view path, const std::string& file, y
         return nullptr;
     }
     plan->doc = doc;
-    // Listed before its fields are read: a reference back to it from there resolves to this same plan.
-    assets_.emplace(plan->path, plan);
-    newAssets_.push_back(plan);
-    return readAssetFile(*plan, *doc) ? plan.get() : nullptr;
+    // Listed before its file is read: a reference back to it from there resolves to this same plan.
+    files.seen.emplace(plan->path, plan);
+    files.added.push_back(plan);
+    plan->reading = true;
+    bool ok = readFile(*plan);
+    plan->reading = false;
+    return ok ? plan.get() : nullptr;
 }
 
-bool Loader::readAssetFile(AssetPlan& plan, const yaml::Document& doc) {
+bool Loader::readFile(AssetPlan& plan) {
     const std::string& file = plan.file;
-    const yaml::Node& root = doc.root();
+    const yaml::Node& root = plan.doc->root();
     if (!root.isMapping())
         return fail(file, root.mark(),
                     "expected an asset: a mapping with asset: TypeName, found " + root.describe());
@@ -218,40 +232,9 @@ bool Loader::readAssetFile(AssetPlan& plan, const yaml::Document& doc) {
     return true;
 }
 
-const TemplatePlan* Loader::templ(std::string_view path, const std::string& file, yaml::Mark mark) {
-    if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
-    if (!checkPath(path, "template", file, mark)) return nullptr;
-    {
-        std::lock_guard lock(cache_.mutex);
-        if (auto it = cache_.templates.find(path); it != cache_.templates.end()) {
-            return templates_.emplace(std::string(path), it->second).first->second.get();
-        }
-    }
-    auto plan = std::make_shared<TemplatePlan>();
-    plan->path = path;
-    plan->file = cache_.root + "/" + plan->path + ".yaml";
-    if (!fileExists(plan->file)) {
-        fail(file, mark, "template file not found: " + plan->path + " (looked for " + plan->file + ")");
-        return nullptr;
-    }
-    auto doc = std::make_shared<yaml::Document>();
-    yaml::ParseError pe;
-    if (!yaml::parseYamlFile(plan->file, *doc, pe)) {
-        if (error_.empty()) error_ = pe.describe();
-        return nullptr;
-    }
-    plan->doc = doc;
-    templates_.emplace(plan->path, plan);
-    newTemplates_.push_back(plan);
-    plan->compiling = true;
-    bool ok = readTemplateFile(*plan, *doc);
-    plan->compiling = false;
-    return ok ? plan.get() : nullptr;
-}
-
-bool Loader::readTemplateFile(TemplatePlan& plan, const yaml::Document& doc) {
+bool Loader::readFile(TemplatePlan& plan) {
     const std::string& file = plan.file;
-    const yaml::Node& root = doc.root();
+    const yaml::Node& root = plan.doc->root();
     if (!root.isMapping())
         return fail(file, root.mark(),
                     "expected a template: a mapping with template: {object}, found " + root.describe());
@@ -276,9 +259,17 @@ bool Loader::finish(ScenePlan& plan, std::string& error) {
     }
     std::lock_guard lock(cache_.mutex);
     collect(plan);
-    for (auto& a : newAssets_) cache_.assets.emplace(a->path, a);
-    for (auto& t : newTemplates_) cache_.templates.emplace(t->path, t);
+    for (auto& a : assets_.added) cache_.assets.emplace(a->path, a);
+    for (auto& t : templates_.added) cache_.templates.emplace(t->path, t);
     return true;
+}
+
+template <class Plan>
+std::shared_ptr<const Plan> Loader::findPlan(Files<Plan>& files, const std::string& path) {
+    if (auto it = files.seen.find(path); it != files.seen.end()) return it->second;
+    PlanMap<Plan>& cached = cache_.plans<Plan>();
+    auto it = cached.find(path);
+    return it != cached.end() ? it->second : nullptr;
 }
 
 // Every asset and template the scene needs, directly or through other plans, each once. Plans taken
@@ -286,28 +277,18 @@ bool Loader::finish(ScenePlan& plan, std::string& error) {
 void Loader::collect(ScenePlan& plan) {
     std::unordered_set<const void*> seen;
     std::vector<const Program*> work{&plan.unit.program};
-    auto findAsset = [&](const std::string& path) -> std::shared_ptr<const AssetPlan> {
-        if (auto it = assets_.find(path); it != assets_.end()) return it->second;
-        auto it = cache_.assets.find(path);
-        return it != cache_.assets.end() ? it->second : nullptr;
-    };
-    auto findTemplate = [&](const std::string& path) -> std::shared_ptr<const TemplatePlan> {
-        if (auto it = templates_.find(path); it != templates_.end()) return it->second;
-        auto it = cache_.templates.find(path);
-        return it != cache_.templates.end() ? it->second : nullptr;
-    };
     while (!work.empty()) {
         const Program* p = work.back();
         work.pop_back();
         for (const std::string& path : p->assetPaths) {
-            auto a = findAsset(path);
+            auto a = findPlan(assets_, path);
             if (a && seen.insert(a.get()).second) {
                 plan.assets.push_back(a);
                 work.push_back(&a->program);
             }
         }
         for (const std::string& path : p->templatePaths) {
-            auto t = findTemplate(path);
+            auto t = findPlan(templates_, path);
             if (t && seen.insert(t.get()).second) {
                 plan.templates.push_back(t);
                 work.push_back(&t->unit.program);

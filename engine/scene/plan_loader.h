@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -21,14 +22,24 @@ struct StringHash {
 };
 template <class V>
 using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+template <class Plan>
+using PlanMap = StringMap<std::shared_ptr<const Plan>>;
 
 /// Plans of assets and templates checked by earlier prepares, shared by every prepare of one source.
 struct PlanCache {
     std::string root;  ///< the assets root directory
     std::mutex mutex;
-    StringMap<std::shared_ptr<const AssetPlan>> assets;
-    StringMap<std::shared_ptr<const TemplatePlan>> templates;
+    PlanMap<AssetPlan> assets;
+    PlanMap<TemplatePlan> templates;
     std::shared_ptr<const LayerTable> layers;
+
+    template <class Plan>
+    PlanMap<Plan>& plans() {
+        if constexpr (std::is_same_v<Plan, AssetPlan>)
+            return assets;
+        else
+            return templates;
+    }
 };
 
 /// Where a value is being written, for messages only (built into text when an error happens).
@@ -97,11 +108,23 @@ class Loader {
         const FieldDesc* top = nullptr;            // Field: the component's or asset's own field
     };
 
+    /// The asset or template files of one prepare: every plan it has met, and those it read itself.
+    template <class Plan>
+    struct Files {
+        PlanMap<Plan> seen;  // cached or new
+        std::vector<std::shared_ptr<const Plan>> added;
+    };
+
     std::unique_ptr<ScenePlan> compileScene(std::shared_ptr<yaml::Document> doc, std::string& error);
     bool finish(ScenePlan& plan, std::string& error);
     bool ensureLayers();
-    bool readAssetFile(AssetPlan& plan, const yaml::Document& doc);
-    bool readTemplateFile(TemplatePlan& plan, const yaml::Document& doc);
+    template <class Plan>
+    const Plan* load(Files<Plan>& files, std::string_view path, const std::string& file, yaml::Mark mark);
+    /// Whichever prepare has the plan: this one, or an earlier one through the cache (cache locked).
+    template <class Plan>
+    std::shared_ptr<const Plan> findPlan(Files<Plan>& files, const std::string& path);
+    bool readFile(AssetPlan& plan);
+    bool readFile(TemplatePlan& plan);
     bool checkPath(std::string_view path, const char* what, const std::string& file, yaml::Mark mark);
 
     // object_reader.cpp
@@ -141,10 +164,8 @@ class Loader {
     PlanCache& cache_;
     std::shared_ptr<const LayerTable> layers_;
     std::string error_;
-    StringMap<std::shared_ptr<const AssetPlan>> assets_;  // seen by this prepare (cached or new)
-    StringMap<std::shared_ptr<const TemplatePlan>> templates_;
-    std::vector<std::shared_ptr<const AssetPlan>> newAssets_;
-    std::vector<std::shared_ptr<const TemplatePlan>> newTemplates_;
+    Files<AssetPlan> assets_;
+    Files<TemplatePlan> templates_;
     std::unordered_map<const TypeDesc*, std::unique_ptr<Object>> prototypes_;
     std::unordered_map<const Unit*, std::unique_ptr<PathIndex>> pathIndexes_;
     std::vector<Pending> pending_;

@@ -139,21 +139,24 @@ struct Unit {
     bool isTemplate = false;
 };
 
-struct AssetPlan {
+/// What asset and template plans share: the file they were read from.
+struct FilePlan {
     std::string path;  ///< as written, "data/events/Menu"
     std::string file;
+    std::shared_ptr<const yaml::Document> doc;
+    bool reading = false;  ///< set while its own file is read (a template instance of itself is a cycle)
+};
+
+struct AssetPlan : FilePlan {
+    static constexpr const char* kKind = "asset";
     const TypeDesc* type = nullptr;
     std::string name;
     Program program;  ///< writes into the asset itself
-    std::shared_ptr<const yaml::Document> doc;
 };
 
-struct TemplatePlan {
-    std::string path;
-    std::string file;
+struct TemplatePlan : FilePlan {
+    static constexpr const char* kKind = "template";
     Unit unit;
-    std::shared_ptr<const yaml::Document> doc;
-    bool compiling = false;  ///< set while its own file is read (an instance of itself is a cycle)
 };
 
 /// A scene, with every asset and template it needs directly or indirectly.
