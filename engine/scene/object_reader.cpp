@@ -5,7 +5,9 @@ namespace ob::scene {
 namespace {
 
 constexpr const char* kObjectKeys =
-    "name, tag, layer, active, keepAcrossLoads, position, rotation, scale, components, children, template";
+    "name, tag, layer, active, keepAcrossLoads, position, rotation, scale, components, children, template, "
+    "overrides";
+constexpr const char* kOverrideKeys = "tag, layer, active, position, rotation, scale, components";
 
 }  // namespace
 
@@ -16,12 +18,13 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
                     "expected an object (a mapping with name, components, ...), found " + n.describe());
     const yaml::MapEntry* instanceOf = n.findEntry("template");
     std::uint32_t index;
+    const TemplatePlan* source = nullptr;
     if (instanceOf) {
         const yaml::Node& pathNode = instanceOf->value;
         if (!pathNode.isScalar())
             return fail(c.file, pathNode.mark(),
                         "template: expected a template path, found " + pathNode.describe());
-        const TemplatePlan* source = templ(pathNode.text(), c.file, pathNode.mark());
+        source = templ(pathNode.text(), c.file, pathNode.mark());
         if (!source) return false;
         if (source->reading)
             return fail(c.file, pathNode.mark(),
@@ -37,36 +40,32 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
 
     const yaml::Node* components = nullptr;
     const yaml::Node* children = nullptr;
+    const yaml::Node* overrides = nullptr;
     bool named = instanceOf != nullptr;  // an instance keeps its template's name unless given one
     std::string why;
     for (const yaml::MapEntry& e : n.entries()) {
         const std::string& key = e.key;
         const yaml::Node& v = e.value;
         ObjectPlan& o = u.objects[index];  // nothing is added to the unit inside this loop
+        bool known = false;
+        if (!readSetting(c, e, o, known)) return false;
+        if (known) continue;
         if (key == "name") {
             if (!v.isScalar()) return fail(c.file, v.mark(), "name: expected a text, found " + v.describe());
             o.name = v.text();
             named = true;
-        } else if (key == "tag") {
-            if (!v.isScalar()) return fail(c.file, v.mark(), "tag: expected a text, found " + v.describe());
-            o.tag = v.text();
-        } else if (key == "layer") {
-            if (!readLayer(c, v, o.layer)) return false;
-        } else if (key == "active") {
-            if (!v.asBool(o.active, why)) return fail(c.file, v.mark(), "active: " + why);
         } else if (key == "keepAcrossLoads") {
             if (!v.asBool(o.keepAcrossLoads, why)) return fail(c.file, v.mark(), "keepAcrossLoads: " + why);
             if (o.keepAcrossLoads && (!isRoot || u.isTemplate))
                 return fail(c.file, e.keyMark, "keepAcrossLoads is only for root objects of a scene");
-        } else if (key == "position" || key == "rotation" || key == "scale") {
-            float xyz[3];
-            if (!readVec(c, v, 3, xyz, key)) return false;
-            glm::vec3& to = key == "position" ? o.position : key == "rotation" ? o.rotation : o.scale;
-            to = {xyz[0], xyz[1], xyz[2]};
         } else if (key == "components") {
             components = &v;
         } else if (key == "children") {
             children = &v;
+        } else if (key == "overrides") {
+            if (!instanceOf)
+                return fail(c.file, e.keyMark, "overrides: only a template instance has parts to override");
+            overrides = &v;
         } else if (key != "template") {
             return fail(c.file, e.keyMark,
                         "unknown key \"" + key + "\" in an object (expected " + kObjectKeys + ")");
@@ -74,20 +73,17 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
     }
     if (!named) return fail(c.file, n.mark(), "missing required key \"name\" in an object");
 
-    if (components && !components->isNull()) {
+    if (source) {
+        if (!readOverrides(c, components, index, source->path, "its root")) return false;
+        if (overrides && !readChildOverrides(c, *overrides, index, *source)) return false;
+    } else if (components && !components->isNull()) {
         if (!components->isSequence())
             return fail(c.file, components->mark(),
                         "components: expected a sequence, found " + components->describe());
-        if (instanceOf) {
-            for (const yaml::Node& item : components->items())
-                if (!readOverride(c, item, index, instanceOf->value.text())) return false;
-        } else {
-            u.objects[index].firstComponent = std::uint32_t(u.components.size());
-            for (const yaml::Node& item : components->items())
-                if (!readComponent(c, item, index)) return false;
-            u.objects[index].componentCount =
-                std::uint32_t(u.components.size()) - u.objects[index].firstComponent;
-        }
+        u.objects[index].firstComponent = std::uint32_t(u.components.size());
+        for (const yaml::Node& item : components->items())
+            if (!readComponent(c, item, index)) return false;
+        u.objects[index].componentCount = std::uint32_t(u.components.size()) - u.objects[index].firstComponent;
     }
     if (children && !children->isNull()) {
         if (!children->isSequence())
@@ -144,33 +140,98 @@ bool Loader::readComponent(FileContext& c, const yaml::Node& n, std::uint32_t ob
     return true;
 }
 
-// On a template instance, a component entry changes the first component of that type on the root.
-bool Loader::readOverride(FileContext& c, const yaml::Node& n, std::uint32_t object,
-                          const std::string& templatePath) {
+// The settings an object and an override of a part of an instance share; `known` tells the key was one.
+bool Loader::readSetting(FileContext& c, const yaml::MapEntry& e, ObjectPlan& o, bool& known) {
+    const std::string& key = e.key;
+    const yaml::Node& v = e.value;
+    std::string why;
+    known = true;
+    if (key == "tag") {
+        if (!v.isScalar()) return fail(c.file, v.mark(), "tag: expected a text, found " + v.describe());
+        o.tag = v.text();
+    } else if (key == "layer") {
+        return readLayer(c, v, o.layer);
+    } else if (key == "active") {
+        if (!v.asBool(o.active, why)) return fail(c.file, v.mark(), "active: " + why);
+    } else if (key == "position" || key == "rotation" || key == "scale") {
+        float xyz[3];
+        if (!readVec(c, v, 3, xyz, key)) return false;
+        glm::vec3& to = key == "position" ? o.position : key == "rotation" ? o.rotation : o.scale;
+        to = {xyz[0], xyz[1], xyz[2]};
+    } else {
+        known = false;
+    }
+    return true;
+}
+
+// `overrides: {/Child/Path: {settings, components}}` on an instance: paths as the template itself writes
+// them, so "/" is the instance's root.
+bool Loader::readChildOverrides(FileContext& c, const yaml::Node& n, std::uint32_t instance,
+                                const TemplatePlan& source) {
+    if (n.isNull()) return true;
     if (!n.isMapping())
         return fail(c.file, n.mark(),
-                    "expected a component override (a mapping with type and fields), found " + n.describe());
-    const yaml::MapEntry* typeEntry = n.findEntry("type");
-    if (!typeEntry) return fail(c.file, n.mark(), "missing required key \"type\" in a component");
-    const yaml::Node& typeNode = typeEntry->value;
-    const TypeDesc* type = typeNode.isScalar() ? Registry::instance().find(typeNode.text()) : nullptr;
-    if (!type) return fail(c.file, typeNode.mark(), "unknown type " + typeNode.describe());
-    const Unit& u = *c.unit;
-    const ObjectPlan& o = u.objects[object];
-    std::uint32_t ordinal = 0;
-    while (ordinal < o.componentCount && !isA(*u.components[o.firstComponent + ordinal].type, *type))
-        ++ordinal;
-    if (ordinal == o.componentCount)
-        return fail(c.file, typeNode.mark(),
-                    "template " + templatePath + " has no " + type->name +
-                        " on its root to override (it has " + componentList(u, object) + ")");
-    ComponentPlan cp;
-    cp.type = type;
-    cp.program = &c.program;
-    cp.object = object;
-    cp.overrides = ordinal;
-    if (!readComponentFields(c, n, *type, cp)) return false;
-    c.unit->overrides.push_back(cp);
+                    "overrides: expected a mapping of object paths to changes, found " + n.describe());
+    const PathIndex& paths = pathIndex(source.unit);
+    for (const yaml::MapEntry& e : n.entries()) {
+        auto it = paths.first.find(e.key);
+        if (it == paths.first.end())
+            return fail(c.file, e.keyMark,
+                        "template " + source.path + " has no object at path \"" + e.key + "\" to override");
+        const std::uint32_t object = instance + it->second;
+        if (!e.value.isMapping())
+            return fail(c.file, e.value.mark(),
+                        "overrides: expected the changes to " + e.key + " (a mapping of " + kOverrideKeys +
+                            "), found " + e.value.describe());
+        const yaml::Node* components = nullptr;
+        for (const yaml::MapEntry& s : e.value.entries()) {
+            bool known = false;
+            if (!readSetting(c, s, c.unit->objects[object], known)) return false;
+            if (known) continue;
+            if (s.key != "components")
+                return fail(c.file, s.keyMark,
+                            "unknown key \"" + s.key + "\" in an override (expected " + kOverrideKeys + ")");
+            components = &s.value;
+        }
+        if (!readOverrides(c, components, object, source.path, e.key)) return false;
+    }
+    return true;
+}
+
+// Each component entry changes the first component of that type on the part `object` of an instance.
+bool Loader::readOverrides(FileContext& c, const yaml::Node* components, std::uint32_t object,
+                           const std::string& templatePath, std::string_view part) {
+    if (!components || components->isNull()) return true;
+    if (!components->isSequence())
+        return fail(c.file, components->mark(),
+                    "components: expected a sequence, found " + components->describe());
+    for (const yaml::Node& n : components->items()) {
+        if (!n.isMapping())
+            return fail(c.file, n.mark(),
+                        "expected a component override (a mapping with type and fields), found " +
+                            n.describe());
+        const yaml::MapEntry* typeEntry = n.findEntry("type");
+        if (!typeEntry) return fail(c.file, n.mark(), "missing required key \"type\" in a component");
+        const yaml::Node& typeNode = typeEntry->value;
+        const TypeDesc* type = typeNode.isScalar() ? Registry::instance().find(typeNode.text()) : nullptr;
+        if (!type) return fail(c.file, typeNode.mark(), "unknown type " + typeNode.describe());
+        const Unit& u = *c.unit;
+        const ObjectPlan& o = u.objects[object];
+        std::uint32_t ordinal = 0;
+        while (ordinal < o.componentCount && !isA(*u.components[o.firstComponent + ordinal].type, *type))
+            ++ordinal;
+        if (ordinal == o.componentCount)
+            return fail(c.file, typeNode.mark(),
+                        "template " + templatePath + " has no " + type->name + " on " + std::string(part) +
+                            " to override (it has " + componentList(u, object) + ")");
+        ComponentPlan cp;
+        cp.type = type;
+        cp.program = &c.program;
+        cp.object = object;
+        cp.overrides = ordinal;
+        if (!readComponentFields(c, n, *type, cp)) return false;
+        c.unit->overrides.push_back(cp);
+    }
     return true;
 }
 

@@ -129,8 +129,11 @@ class Loader {
 
     // object_reader.cpp
     bool readComponent(FileContext& c, const yaml::Node& n, std::uint32_t object);
-    bool readOverride(FileContext& c, const yaml::Node& n, std::uint32_t object,
-                      const std::string& templatePath);
+    bool readSetting(FileContext& c, const yaml::MapEntry& e, ObjectPlan& o, bool& known);
+    bool readOverrides(FileContext& c, const yaml::Node* components, std::uint32_t object,
+                       const std::string& templatePath, std::string_view part);
+    bool readChildOverrides(FileContext& c, const yaml::Node& n, std::uint32_t instance,
+                            const TemplatePlan& source);
     bool readComponentFields(FileContext& c, const yaml::Node& n, const TypeDesc& type, ComponentPlan& cp);
     bool readLayer(FileContext& c, const yaml::Node& n, std::int32_t& out);
     std::uint32_t appendTemplate(Unit& unit, const Unit& source, std::int32_t parent);

@@ -148,6 +148,36 @@ TEST_F(SceneLoaderTest, TemplateInstancesInAScenePointAtTheirOwnParts) {
         << "the template keeps its own value";
 }
 
+TEST_F(SceneLoaderTest, NestedInstancesTakeOverridesOfTheirPartsByPath) {
+    buildText(R"(name: Nested
+objects:
+  - template: templates/Shelf
+    name: Shelf1
+    overrides:
+      /Bottom: {active: false}
+      /Bottom/Lid: {components: [{type: Counter, total: 9}]}
+      /Top: {components: [{type: Counter, total: 5}]}
+)");
+    GameObject& shelf = *engine.find("Shelf1");
+    GameObject& top = shelf.transform().child(0)->gameObject();
+    GameObject& bottom = shelf.transform().child(1)->gameObject();
+    GameObject& topLid = top.transform().child(0)->gameObject();
+    GameObject& bottomLid = bottom.transform().child(0)->gameObject();
+    EXPECT_EQ(top.getComponent<Counter>()->total, 5) << "the root of an inner instance, from outside";
+    EXPECT_EQ(topLid.getComponent<Counter>()->total, 4) << "the shelf template's own change";
+    EXPECT_EQ(topLid.transform().localPosition(), glm::vec3(0, 3, 0));
+    EXPECT_FALSE(bottom.activeSelf());
+    EXPECT_EQ(bottomLid.getComponent<Counter>()->total, 9) << "two levels down";
+    EXPECT_EQ(bottom.getComponent<Counter>()->total, 2) << "untouched parts keep the template's values";
+    EXPECT_EQ(top.getComponent<Everything>()->other.get(), &topLid) << "each instance points at its own parts";
+    EXPECT_EQ(bottom.getComponent<Everything>()->other.get(), &bottomLid);
+
+    GameObject& original = *engine.assets().findTemplate("templates/Shelf");
+    GameObject& originalBottom = original.transform().child(1)->gameObject();
+    EXPECT_TRUE(originalBottom.activeSelf()) << "the template keeps its own values";
+    EXPECT_EQ(originalBottom.transform().child(0)->gameObject().getComponent<Counter>()->total, 0);
+}
+
 TEST_F(SceneLoaderTest, ResponsesResolveAndInvoke) {
     startMain();
     auto& target = component<Counter>("Target");
@@ -276,6 +306,20 @@ TEST_F(SceneLoaderTest, MalformedInputIsAnErrorAtItsLineAndColumn) {
          "template file not found: templates/Nope"},
         {"template containing itself", "  - template: templates/Self\n", 4, 17,
          "template templates/Self contains an instance of itself", "templates/Self.yaml"},
+        {"override of a child that is not there", "  - template: templates/Crate\n    overrides:\n"
+         "      /Lod: {active: false}\n", 5, 7, "template templates/Crate has no object at path \"/Lod\" to override"},
+        {"override of a component that is not there", "  - template: templates/Crate\n    overrides:\n"
+         "      /Lid: {components: [{type: Everything}]}\n", 5, 34,
+         "template templates/Crate has no Everything on /Lid to override (it has Counter)"},
+        {"override of a root component that is not there",
+         "  - template: templates/Crate\n    components: [{type: BigCounter}]\n", 4, 25,
+         "template templates/Crate has no BigCounter on its root to override (it has Counter, Everything)"},
+        {"override of a field that is not there", "  - template: templates/Crate\n    overrides:\n"
+         "      /Lid: {components: [{type: Counter, totl: 1}]}\n", 5, 43, "unknown field \"totl\" of type Counter"},
+        {"override key that is not a setting", "  - template: templates/Crate\n    overrides:\n"
+         "      /Lid: {name: B}\n", 5, 14, "unknown key \"name\" in an override"},
+        {"overrides on an object that is no instance", "  - name: A\n    overrides: {}\n", 4, 5,
+         "overrides: only a template instance has parts to override"},
         {"error inside an asset file",
          "  - name: A\n    components:\n      - type: Everything\n        settings: {asset: data/Broken}\n",
          2, 1, "unknown field \"levl\" of type TestSettings", "data/Broken.yaml"},
