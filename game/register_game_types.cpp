@@ -4,6 +4,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/ads/gdpr_script.h"
 #include "game/ads/rate_us_handler.h"
+#include "game/content/game_content.h"
 #include "game/events/game_event.h"
 #include "game/events/game_event_listner.h"
 #include "game/events/game_events_manager.h"
@@ -45,6 +46,8 @@ void registerGameTypes() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    // The sounds and sprites scene data names.
+    content::registerGameContent();
 
     // Events.
     GameEvent::registerType();

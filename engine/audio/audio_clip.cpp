@@ -8,8 +8,26 @@
 
 namespace ob {
 
+const std::shared_ptr<const PcmBuffer>& PcmSource::get() {
+    std::call_once(once_, [this] {
+        pcm_ = make_();
+        make_ = nullptr;
+    });
+    return pcm_;
+}
+
 AudioClip::AudioClip(std::shared_ptr<const PcmBuffer> pcm) : pcm_(std::move(pcm)) {
-    if (pcm_) setName(pcm_->name);
+    if (!pcm_) return;
+    setName(pcm_->name);
+    channels_ = pcm_->channels;
+    rate_ = pcm_->sampleRate;
+    frames_ = pcm_->frames();
+}
+
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, int frames,
+                     std::shared_ptr<PcmSource> source)
+    : source_(std::move(source)), channels_(channels), rate_(sampleRate), frames_(source_ ? frames : 0) {
+    setName(std::move(name));
 }
 
 std::unique_ptr<AudioClip> AudioClip::fromPcm16(std::string name, std::vector<int16_t> interleaved,

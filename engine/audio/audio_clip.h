@@ -2,9 +2,12 @@
 // A sound clip: 16-bit PCM samples (mono or interleaved stereo) with their rate, shared by every source
 // that plays it. Clips are data assets, so scene data can name them by path (see clip_library.h). A
 // source holds its clip by Ref, so a clip made in code goes into the engine's assets (addAsset) before a
-// source's `clip` points at it; PlayOneShot and PlayClipAtPoint take any clip.
+// source's `clip` points at it; PlayOneShot and PlayClipAtPoint take any clip. A clip may know its length
+// before its samples exist: those are made on first use (see PcmSource).
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,19 @@ struct PcmBuffer {
     float seconds() const { return sampleRate > 0 ? float(frames()) / float(sampleRate) : 0.0f; }
 };
 
+/// Samples made once, by the first thread that asks; a second asker waits for them.
+class PcmSource {
+  public:
+    explicit PcmSource(std::function<std::shared_ptr<const PcmBuffer>()> make) : make_(std::move(make)) {}
+    /// The samples, made now when nobody has made them yet. Any thread.
+    const std::shared_ptr<const PcmBuffer>& get();
+
+  private:
+    std::once_flag once_;
+    std::function<std::shared_ptr<const PcmBuffer>()> make_;
+    std::shared_ptr<const PcmBuffer> pcm_;
+};
+
 class AudioClip : public Asset {
   public:
     static constexpr int kMinRate = 8000;    ///< Hz
@@ -33,6 +49,9 @@ class AudioClip : public Asset {
     AudioClip() = default;
     /// Wraps existing samples; the clip takes the buffer's name.
     explicit AudioClip(std::shared_ptr<const PcmBuffer> pcm);
+    /// A clip of a known format whose samples `source` makes when first wanted; `frames` must be what it
+    /// makes.
+    AudioClip(std::string name, int channels, int sampleRate, int frames, std::shared_ptr<PcmSource> source);
 
     /// A clip from interleaved 16-bit samples. Channels 1 or 2, rate in [kMinRate, kMaxRate], at least one
     /// frame; otherwise nullptr, logged.
@@ -43,20 +62,26 @@ class AudioClip : public Asset {
                                                 int channels, int sampleRate);
 
     /// Duration in seconds (0 for an empty clip).
-    float length() const { return pcm_ ? pcm_->seconds() : 0.0f; }
+    float length() const { return rate_ > 0 ? float(frames_) / float(rate_) : 0.0f; }
     /// Sample frames per channel.
-    int samples() const { return pcm_ ? pcm_->frames() : 0; }
-    int channels() const { return pcm_ ? pcm_->channels : 0; }
+    int samples() const { return frames_; }
+    int channels() const { return channels_; }
     /// Sample rate in Hz.
-    int frequency() const { return pcm_ ? pcm_->sampleRate : 0; }
-    bool empty() const { return !pcm_ || pcm_->samples.empty(); }
-    /// The shared samples (null for an empty clip).
-    const std::shared_ptr<const PcmBuffer>& pcm() const { return pcm_; }
+    int frequency() const { return rate_; }
+    bool empty() const { return frames_ == 0; }
+    /// The shared samples (null for an empty clip), made here if they are still to be made.
+    const std::shared_ptr<const PcmBuffer>& pcm() const { return source_ ? source_->get() : pcm_; }
+    /// What makes the samples of a clip made on first use; null for the others.
+    const std::shared_ptr<PcmSource>& source() const { return source_; }
 
     static void registerType();
 
   private:
     std::shared_ptr<const PcmBuffer> pcm_;
+    std::shared_ptr<PcmSource> source_;
+    int channels_ = 0;
+    int rate_ = 0;
+    int frames_ = 0;
 };
 
 /// Rounds floats in [-1, 1] (clamped) to 16-bit samples.

@@ -31,8 +31,9 @@ class AudioDevice {
     virtual ~AudioDevice() = default;
     /// Human-readable device name, for the log.
     virtual std::string name() const = 0;
-    /// Starts the clip from its beginning; 0 when no voice is free or the clip is empty.
-    virtual VoiceId start(const std::shared_ptr<const PcmBuffer>& pcm, const VoiceParams& params) = 0;
+    /// Starts the clip from its beginning; 0 when no voice is free or the clip is empty. A device that
+    /// mixes asks the clip for its samples (which may make them); the null device needs only its length.
+    virtual VoiceId start(const AudioClip& clip, const VoiceParams& params) = 0;
     virtual void update(VoiceId voice, const VoiceParams& params) = 0;
     virtual void setPaused(VoiceId voice, bool paused) = 0;
     /// Stops and frees the voice; the id reads Stopped from then on.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/clip_baker.h"
 #include "engine/audio/clip_library.h"
 #include "engine/core/log.h"
 
@@ -20,7 +21,8 @@ uint64_t gNextSerial = 1;
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine, const AudioDef& def)
-    : engine_(engine), serial_(gNextSerial++), maxVoices_(std::clamp(def.maxVoices, 1, 255)) {
+    : engine_(engine), serial_(gNextSerial++), bakeThreads_(def.bakeThreads),
+      maxVoices_(std::clamp(def.maxVoices, 1, 255)) {
     std::string error;
     switch (def.device) {
         case AudioDeviceKind::Null:
@@ -50,7 +52,10 @@ AudioSystem::AudioSystem(Engine& engine, const AudioDef& def)
     }
     deviceName_ = device_->name();
     setMasterVolume(def.masterVolume);
-    if (def.installClips) installClipLibrary(engine_.assets());
+    if (def.installClips) {
+        std::vector<std::shared_ptr<PcmSource>> sources = installClipLibrary(engine_.assets());
+        if (kind_ != AudioDeviceKind::Null) toBake_ = std::move(sources);  // the null device only times them
+    }
     systems().push_back(this);
     engine_.addSystem(this);
 }
@@ -89,6 +94,9 @@ void AudioSystem::render(Engine& engine) {
     // Sound runs in real time: the time scale does not slow it.
     device_->advance(engine.time().unscaledDeltaTime);
     refreshListener();
+    // The first frame goes out before the synthesiser takes any core.
+    if (++framesRendered_ == 2 && !toBake_.empty())
+        baker_ = std::make_unique<ClipBaker>(std::move(toBake_), bakeThreads_);
 
     std::erase_if(active_, [this](Ref<AudioSource>& ref) {
         AudioSource* s = ref.get();
@@ -148,7 +156,7 @@ glm::vec3 AudioSystem::relative(const glm::vec3& world, float blend) const {
 
 VoiceId AudioSystem::startVoice(const AudioClip& clip, const VoiceParams& params) {
     if (clip.empty()) return 0;
-    const VoiceId id = device_->start(clip.pcm(), params);
+    const VoiceId id = device_->start(clip, params);
     if (!id && !warnedVoices_) {
         warnedVoices_ = true;
         log::warning("audio: all ", maxVoices_, " voices are busy; \"", clip.name(),

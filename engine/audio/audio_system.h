@@ -18,6 +18,7 @@
 namespace ob {
 
 class AudioDevice;
+class ClipBaker;
 
 enum class AudioDeviceKind {
     Default,   ///< the system's sound output; the null device when none opens
@@ -35,8 +36,11 @@ struct AudioDef {
     int maxVoices = 64;
     /// Global volume [0, 1].
     float masterVolume = 1.0f;
-    /// Adds the synthesised clips to the engine's assets as "audio/<name>" (see clip_library.h).
+    /// Adds the game's synthesised clips to the engine's assets as "audio/<name>" (see clip_library.h);
+    /// a device that is heard has their samples made in the background from the second frame on.
     bool installClips = true;
+    /// Background threads that make those samples [1, 4].
+    unsigned bakeThreads = 2;
 };
 
 class AudioSystem final : public EngineSystem {
@@ -90,6 +94,10 @@ class AudioSystem final : public EngineSystem {
 
     Engine& engine_;
     uint64_t serial_;
+    std::vector<std::shared_ptr<PcmSource>> toBake_;
+    unsigned bakeThreads_;
+    std::unique_ptr<ClipBaker> baker_;
+    long framesRendered_ = 0;
     std::unique_ptr<AudioDevice> device_;
     AudioDeviceKind kind_ = AudioDeviceKind::Null;
     std::string deviceName_;

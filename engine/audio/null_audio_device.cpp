@@ -16,8 +16,8 @@ class NullDevice final : public AudioDevice {
 
     std::string name() const override { return "null"; }
 
-    VoiceId start(const std::shared_ptr<const PcmBuffer>& pcm, const VoiceParams& params) override {
-        if (!pcm || pcm->frames() == 0) return 0;
+    VoiceId start(const AudioClip& clip, const VoiceParams& params) override {
+        if (clip.empty()) return 0;
         std::size_t slot = 0;
         while (slot < voices_.size() && voices_[slot].used) ++slot;
         if (slot == voices_.size()) {
@@ -27,7 +27,7 @@ class NullDevice final : public AudioDevice {
         Voice& v = voices_[slot];
         v.used = true;
         v.position = 0.0;
-        v.length = pcm->seconds();
+        v.length = clip.length();
         v.pitch = params.pitch;
         v.loop = params.loop;
         v.state = VoiceState::Playing;

@@ -43,7 +43,9 @@ class OpenAlDevice final : public AudioDevice {
 
     std::string name() const override { return name_; }
 
-    VoiceId start(const std::shared_ptr<const PcmBuffer>& pcm, const VoiceParams& params) override {
+    VoiceId start(const AudioClip& clip, const VoiceParams& params) override {
+        if (clip.empty()) return 0;
+        const std::shared_ptr<const PcmBuffer>& pcm = clip.pcm();
         if (!pcm || pcm->frames() == 0) return 0;
         makeCurrent();
         const ALuint buffer = bufferFor(pcm);

@@ -1,7 +1,7 @@
 #pragma once
-// Building blocks of the synthesiser (private to engine/audio): oscillators, noise, envelopes, filters and
-// mixing on float buffers at one sample rate. Oscillators use our own sine and noise comes from the seeded
-// PCG32, so a clip is the same bytes on every run.
+// Building blocks of the synthesiser, for the recipes a game hands the engine (clip_recipe.h):
+// oscillators, noise, envelopes, filters and mixing on float buffers at one sample rate. Oscillators use
+// our own sine and noise comes from the seeded PCG32, so a clip is the same bytes on every run.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

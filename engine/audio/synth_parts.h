@@ -1,7 +1,7 @@
 #pragma once
-// Sound events the clips are assembled from (private to engine/audio): impacts, mechanical clicks, noise
-// textures, tonal instruments and a formant voice. Each adds itself into `out` starting at `at` seconds,
-// growing the buffer as needed.
+// Sound events a recipe assembles its clip from: impacts, mechanical clicks, noise textures, tonal
+// instruments and a formant voice. Each adds itself into `out` starting at `at` seconds, growing the
+// buffer as needed.
 #include <initializer_list>
 
 #include "engine/audio/synth_dsp.h"

@@ -63,9 +63,10 @@ bool exportSounds(const std::string& dir) {
         return false;
     }
     bool ok = true;
-    for (const auto& pcm : synthClips())
+    const std::vector<std::shared_ptr<const PcmBuffer>> clips = synthesiseAll(clipRecipes());
+    for (const auto& pcm : clips)
         ok = writeWav((std::filesystem::path(dir) / (pcm->name + ".wav")).string(), *pcm) && ok;
-    if (ok) log::info("wrote ", synthClips().size(), " sounds to \"", dir, "\"");
+    if (ok) log::info("wrote ", clips.size(), " sounds to \"", dir, "\"");
     return ok;
 }
 

@@ -19,6 +19,10 @@ void blit(ob::Image& atlas, const ob::Image& src, int ox, int oy) {
     }
 }
 
+void paintWhite(ob::Image& img) {
+    std::fill(img.rgba.begin(), img.rgba.end(), uint8_t(255));
+}
+
 }  // namespace
 
 SpriteAtlas& SpriteAtlas::instance() {
@@ -26,11 +30,17 @@ SpriteAtlas& SpriteAtlas::instance() {
     return atlas;
 }
 
+void SpriteAtlas::setRecipes(std::vector<SpriteRecipe> recipes) {
+    recipes_ = std::move(recipes);
+    if (built_ && texture_ != kWhiteTexture) TextureStore::instance().remove(texture_);
+    texture_ = kWhiteTexture;
+    built_ = false;
+}
+
 void SpriteAtlas::build() {
     built_ = true;
-    std::vector<Recipe> recipes;
-    detail::addHudRecipes(recipes);
-    detail::addIconRecipes(recipes);
+    std::vector<SpriteRecipe> recipes = {{"white", {8, 8}, {}, paintWhite}};
+    recipes.insert(recipes.end(), recipes_.begin(), recipes_.end());
 
     // Shelves, tallest sprites first.
     std::vector<std::size_t> order(recipes.size());
@@ -56,7 +66,7 @@ void SpriteAtlas::build() {
     image_ = makeImage(kAtlasWidth, height, 0, 0, 0, 0);
     sprites_.clear();
     for (std::size_t i = 0; i < recipes.size(); ++i) {
-        const Recipe& r = recipes[i];
+        const SpriteRecipe& r = recipes[i];
         ob::Image img = makeImage(r.size.x, r.size.y, 255, 255, 255, 0);
         if (r.paint) r.paint(img);
         blit(image_, img, at[i].x, at[i].y);

@@ -1,13 +1,9 @@
 #pragma once
-// The UI's sprites, drawn by our own code into one atlas texture so that most widgets share one batch.
-// Scene data names sprites by these names:
+// The UI's sprites, drawn by code into one atlas texture so that most widgets share one batch. The game
+// hands its sprite recipes over at start-up (setRecipes); scene data names sprites by their names. The
+// atlas has one sprite of its own, "white", for images without a sprite.
 //
-//   white, circle, panel, button (nine-slice), joystick_ring, joystick_knob,
-//   handgun, m14, ak, smg, axe (weapon icons), star_filled, star_empty, lock,
-//   toggle_on, toggle_off, graphics_on, graphics_off, health_fill, damage_fill,
-//   screen_vignette, damage_vignette, crosshair, hit_indicator, minimap_icon, logo
-//
-// Built on first use (about 30 ms on a desktop, once); main thread only.
+// Built on first use; main thread only.
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
@@ -27,9 +23,21 @@ struct Sprite {
     glm::vec4 border{0.0f};
 };
 
+/// One sprite to draw: its name, size and borders, and the code that paints it. The painter gets an
+/// image of exactly `size`, transparent white, rows from the top.
+struct SpriteRecipe {
+    std::string name;
+    glm::ivec2 size{0};      ///< pixels, each [1, 1024]
+    glm::vec4 border{0.0f};  ///< nine-slice borders in pixels: left, bottom, right, top
+    void (*paint)(ob::Image& target) = nullptr;
+};
+
 class SpriteAtlas {
   public:
     static SpriteAtlas& instance();
+
+    /// The game's sprites, replacing any before; the atlas is built again on next use.
+    void setRecipes(std::vector<SpriteRecipe> recipes);
 
     /// The sprite of that name, or nullptr.
     const Sprite* find(std::string_view name);
@@ -41,29 +49,15 @@ class SpriteAtlas {
     const ob::Image& image();
     std::vector<std::string> names();
 
-    /// One sprite to draw: its name, size and borders, and the code that paints it. The painter gets
-    /// an image of exactly `size`, transparent, rows from the top.
-    struct Recipe {
-        std::string name;
-        glm::ivec2 size{0};
-        glm::vec4 border{0.0f};
-        void (*paint)(ob::Image& target) = nullptr;
-    };
-
   private:
     SpriteAtlas() = default;
     void build();
 
+    std::vector<SpriteRecipe> recipes_;
     bool built_ = false;
     ob::Image image_;
     TextureId texture_ = kWhiteTexture;
     std::vector<Sprite> sprites_;
 };
-
-namespace detail {
-/// Recipe lists, one per file of drawings.
-void addIconRecipes(std::vector<SpriteAtlas::Recipe>& out);
-void addHudRecipes(std::vector<SpriteAtlas::Recipe>& out);
-}  // namespace detail
 
 }  // namespace ob::ui

@@ -1,5 +1,7 @@
 // The audio system without a sound card: the null device, falling back to it, the clip library as
 // assets, registration for scene data, and sources outliving their system.
+#include <atomic>
+
 #include "audio_fixture.h"
 #include "engine/audio/clip_library.h"
 #include "engine/audio/register_audio_types.h"
@@ -141,20 +143,47 @@ TEST(AudioDevices, SourcesOutliveTheirSystemSafely) {
     EXPECT_EQ(again.voiceCount(), 1);
 }
 
+/// Two recipes that count how often their samples are made.
+struct CountingRecipes {
+    std::shared_ptr<std::atomic<int>> made = std::make_shared<std::atomic<int>>(0);
+    CountingRecipes() {
+        std::vector<ob::ClipRecipe> recipes;
+        for (const char* name : {"beep", "boop"}) {
+            ob::ClipRecipe r;
+            r.name = name;
+            r.seconds = name[1] == 'e' ? 0.5f : 1.0f;
+            r.make = [made = made](ob::synth::Noise&) {
+                ++*made;
+                ob::synth::Mono out(std::size_t(ob::synth::samplesIn(1.0f)));
+                ob::synth::SineOsc osc;
+                for (float& s : out) s = osc.next(440.0f);
+                return out;
+            };
+            recipes.push_back(std::move(r));
+        }
+        ob::setClipRecipes(std::move(recipes));
+    }
+    ~CountingRecipes() { ob::setClipRecipes({}); }
+};
+
 TEST(AudioDevices, ClipLibraryIsInstalledAsAssetsForSceneData) {
+    CountingRecipes recipes;
     ob::Engine engine;
+    engine.useSteppedClock();
     ob::AudioSystem audio(engine, {.device = ob::AudioDeviceKind::Null});
-    for (const ob::SynthClipInfo& info : ob::synthClipTable()) {
-        ob::AudioClip* clip = ob::findClip(engine.assets(), info.name);
-        ASSERT_NE(clip, nullptr) << info.name;
-        EXPECT_EQ(clip->name(), info.name);
-        EXPECT_EQ(engine.assets().findAsset("audio/" + std::string(info.name)), clip);
-        EXPECT_GT(clip->length(), 0.0f);
+    for (const ob::ClipRecipe& recipe : ob::clipRecipes()) {
+        ob::AudioClip* clip = ob::findClip(engine.assets(), recipe.name);
+        ASSERT_NE(clip, nullptr) << recipe.name;
+        EXPECT_EQ(clip->name(), recipe.name);
+        EXPECT_EQ(engine.assets().findAsset("audio/" + recipe.name), clip);
+        EXPECT_FLOAT_EQ(clip->length(), recipe.seconds);
     }
     auto& src = engine.createObject("gun").addComponent<ob::AudioSource>();
-    src.clip = ob::findClip(engine.assets(), "shot_ak");
+    src.clip = ob::findClip(engine.assets(), "beep");
     src.Play();
     EXPECT_TRUE(src.isPlaying()) << "a library clip held by Ref plays";
+    EXPECT_NEAR(playsFor(engine, src), 0.5f, 0.02f) << "for the recipe's length";
+    EXPECT_EQ(*recipes.made, 0) << "the null device never makes samples";
 
     ob::registerAudioTypes();
     const ob::TypeDesc* type = ob::Registry::instance().find("AudioSource");
@@ -166,6 +195,29 @@ TEST(AudioDevices, ClipLibraryIsInstalledAsAssetsForSceneData) {
     EXPECT_EQ(type->findField("clip")->kind, ob::FieldKind::AssetRef);
     EXPECT_NE(ob::Registry::instance().find("AudioListener"), nullptr);
     EXPECT_NE(ob::Registry::instance().find("AudioClip"), nullptr);
+}
+
+TEST(AudioDevices, AHeardDeviceMakesALibraryClipOnceOnFirstPlayOrInTheBackground) {
+    CountingRecipes recipes;
+    ob::Engine engine;
+    engine.useSteppedClock();
+    auto audio = std::make_unique<ob::AudioSystem>(engine, ob::AudioDef{.device = ob::AudioDeviceKind::Loopback});
+    if (audio->deviceKind() != ob::AudioDeviceKind::Loopback) GTEST_SKIP() << "no loopback device";
+    ob::AudioClip* beep = ob::findClip(engine.assets(), "beep");
+    ASSERT_NE(beep, nullptr);
+    auto& src = engine.createObject("speaker").addComponent<ob::AudioSource>();
+    src.spatialBlend = 0.0f;
+    src.clip = beep;
+    src.Play();  // before the first frame: nothing has been made yet, so the play makes it
+    EXPECT_EQ(*recipes.made, 1);
+    ASSERT_NE(beep->pcm(), nullptr);
+    EXPECT_EQ(beep->pcm()->frames(), beep->samples());
+    engine.stepFrames(3, 1.0 / 60.0);  // the background baker starts after the first frame
+    std::vector<float> out(2 * 4410);
+    ASSERT_TRUE(audio->renderLoopback(out.data(), 4410));
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.3f) << "real samples are heard";
+    audio.reset();  // joins the baker
+    EXPECT_LE(*recipes.made, 2) << "no clip is made twice";
 }
 
 TEST(AudioClips, BadSampleDataIsRefused) {

@@ -1,147 +1,76 @@
-// The synthesised clips: the set the game expects, made the same every time, and each one shaped like
-// a usable sound (heard, not clipped, a sensible length, no click at either end).
+// Clip recipes: what the engine makes of the recipes a game hands it. A recipe's length is the clip's
+// length whatever its generator returns, its level is its peak, and the same recipe makes the same
+// samples every time, on any thread. (The game's own clips are checked in tests/content.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 
-#include "engine/audio/clip_library.h"
+#include "engine/audio/clip_recipe.h"
 
 namespace {
 
-using Clips = std::vector<std::shared_ptr<const ob::PcmBuffer>>;
+using ob::ClipRecipe;
+using ob::synth::Mono;
+using ob::synth::Noise;
 
-uint64_t hashOf(const Clips& clips) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a over names, formats and samples
-    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    for (const auto& c : clips) {
-        for (char ch : c->name) mix(uint8_t(ch));
-        mix(uint64_t(c->channels));
-        mix(uint64_t(c->sampleRate));
-        for (int16_t s : c->samples) mix(uint16_t(s));
-    }
-    return h;
+/// Noise `seconds` long (mono, or interleaved stereo for `channels` 2) at the given level.
+ClipRecipe noiseRecipe(const char* name, float seconds, float madeSeconds, int channels = 1) {
+    ClipRecipe r;
+    r.name = name;
+    r.channels = channels;
+    r.seconds = seconds;
+    r.peak = 0.5f;
+    r.seed = 7;
+    r.make = [madeSeconds, channels](Noise& noise) {
+        Mono out(std::size_t(ob::synth::samplesIn(madeSeconds) * channels));
+        for (float& s : out) s = 0.1f * noise.white();
+        return out;
+    };
+    return r;
 }
 
-const ob::PcmBuffer* clipNamed(const std::string& name) {
-    for (const auto& c : ob::synthClips())
-        if (c->name == name) return c.get();
-    return nullptr;
+float peakOf(const ob::PcmBuffer& pcm) {
+    int16_t p = 0;
+    for (int16_t s : pcm.samples) p = std::max<int16_t>(p, int16_t(std::abs(s)));
+    return float(p) / 32767.0f;
 }
 
-float sampleAt(const ob::PcmBuffer& c, std::size_t i) {
-    return float(c.samples[i]) / 32768.0f;
-}
-
-float rmsOf(const ob::PcmBuffer& c) {
-    double sum = 0.0;
-    for (int16_t s : c.samples) sum += double(s) * s;
-    return float(std::sqrt(sum / double(c.samples.size()))) / 32768.0f;
-}
-
-TEST(Synth, SameBytesEveryTime) {
-    const Clips first = ob::synthesiseAllClips();
-    const Clips second = ob::synthesiseAllClips();
-    EXPECT_EQ(hashOf(first), hashOf(second));
-    EXPECT_EQ(hashOf(first), hashOf(ob::synthClips())) << "the cached library is the same set";
-}
-
-TEST(Synth, EveryClipTheGameNamesExists) {
-    std::vector<std::string> expected = {
-        "shot_handgun", "shot_m14",    "shot_ak",      "shot_smg",         "empty_click",     "reload",
-        "equip",        "melee_swing", "melee_hit",    "footstep_slow",    "footstep_fast",   "jump",
-        "land",         "player_hit",  "player_death", "button_click",     "button_complete", "button_failed",
-        "wave_start",   "wave_end",    "wave_finish",  "mission_complete", "mission_failed",  "menu_music"};
-    for (const char* family : {"zombie_groan_", "zombie_bite_", "zombie_hurt_"})
-        for (int v = 1; v <= 3; ++v) expected.push_back(family + std::to_string(v));
-    ASSERT_EQ(ob::synthClips().size(), ob::synthClipTable().size());
-    for (const std::string& name : expected) EXPECT_NE(clipNamed(name), nullptr) << name;
-    EXPECT_EQ(ob::synthClips().size(), expected.size()) << "every clip is listed above";
-    for (const ob::SynthClipInfo& info : ob::synthClipTable()) EXPECT_FALSE(info.makeup.empty()) << info.name;
-}
-
-TEST(Synth, VariantsSoundDifferent) {
-    for (const char* family : {"zombie_groan_", "zombie_bite_", "zombie_hurt_"})
-        for (int a = 1; a <= 3; ++a)
-            for (int b = a + 1; b <= 3; ++b)
-                EXPECT_NE(clipNamed(family + std::to_string(a))->samples,
-                          clipNamed(family + std::to_string(b))->samples)
-                    << family << a << " and " << b;
-}
-
-struct LengthRule {
-    const char* prefix;
-    float minSeconds, maxSeconds;
-};
-// First match wins.
-constexpr LengthRule kLengths[] = {
-    {"shot_", 0.2f, 1.2f},         {"empty_click", 0.05f, 0.3f},
-    {"button_click", 0.03f, 0.3f}, {"footstep_", 0.1f, 0.5f},
-    {"zombie_", 0.3f, 2.5f},       {"menu_music", 20.0f, 40.0f},
-    {"mission_", 2.0f, 6.0f},      {"", 0.1f, 4.0f},
-};
-
-TEST(Synth, EveryClipIsHeardUnclippedAndASensibleLength) {
-    for (const auto& clip : ob::synthClips()) {
-        SCOPED_TRACE(clip->name);
-        EXPECT_EQ(clip->sampleRate, 44100);
-        EXPECT_EQ(clip->channels, clip->name == "menu_music" ? 2 : 1);
-        const LengthRule* rule =
-            std::find_if(std::begin(kLengths), std::end(kLengths),
-                         [&](const LengthRule& r) { return clip->name.rfind(r.prefix, 0) == 0; });
-        EXPECT_GE(clip->seconds(), rule->minSeconds);
-        EXPECT_LE(clip->seconds(), rule->maxSeconds);
-
-        EXPECT_GT(rmsOf(*clip), 0.02f) << "audible";
-        const auto full = std::count_if(clip->samples.begin(), clip->samples.end(),
-                                        [](int16_t s) { return s >= 32700 || s <= -32700; });
-        EXPECT_EQ(full, 0) << "no sample at full scale";
-        if (clip->name == "menu_music") continue;  // a loop has no ends; see the seam test
-        // No click at the edges: it rises from silence and has died away by its end.
-        const std::size_t edge = std::size_t(0.005f * 44100.0f);
-        float tail = 0.0f;
-        for (std::size_t i = clip->samples.size() - edge; i < clip->samples.size(); ++i)
-            tail = std::max(tail, std::fabs(sampleAt(*clip, i)));
-        EXPECT_LT(std::fabs(sampleAt(*clip, 0)), 0.02f);
-        EXPECT_LT(tail, 0.02f);
+TEST(ClipRecipes, TheRecipesLengthRulesWhateverTheGeneratorMakes) {
+    struct Case {
+        const char* name;
+        float seconds, made;
+        int channels;
+    };
+    for (const Case& c : {Case{"exact", 0.25f, 0.25f, 1}, Case{"cut", 0.1f, 0.3f, 1},
+                          Case{"padded", 0.3f, 0.1f, 1}, Case{"stereo", 0.2f, 0.2f, 2}}) {
+        SCOPED_TRACE(c.name);
+        const ClipRecipe r = noiseRecipe(c.name, c.seconds, c.made, c.channels);
+        const auto pcm = ob::synthesise(r);
+        EXPECT_EQ(pcm->name, c.name);
+        EXPECT_EQ(pcm->channels, c.channels);
+        EXPECT_EQ(pcm->sampleRate, 44100);
+        EXPECT_EQ(pcm->frames(), ob::recipeFrames(r)) << "the null device times the clip by the recipe";
+        EXPECT_NEAR(pcm->seconds(), c.seconds, 1e-4f);
+        EXPECT_NEAR(peakOf(*pcm), 0.5f, 1e-3f) << "normalised to the recipe's peak";
+        if (c.channels == 1) {
+            EXPECT_EQ(pcm->samples.front(), 0) << "mono clips rise from silence";
+        }
     }
 }
 
-TEST(Synth, ShotsAreLoudAndShortAndTheMusicLongAndQuieter) {
-    const ob::PcmBuffer* music = clipNamed("menu_music");
-    for (const char* shot : {"shot_handgun", "shot_m14", "shot_ak", "shot_smg"}) {
-        const ob::PcmBuffer* c = clipNamed(shot);
-        EXPECT_GT(rmsOf(*c), rmsOf(*music)) << shot;
-        EXPECT_GT(rmsOf(*c), rmsOf(*clipNamed("footstep_slow"))) << shot;
+TEST(ClipRecipes, SameSamplesEveryTimeAndOnAnyThread) {
+    std::vector<ClipRecipe> recipes;
+    for (int i = 0; i < 9; ++i) {
+        recipes.push_back(noiseRecipe("n", 0.05f + 0.01f * float(i), 0.2f));
+        recipes.back().seed = uint64_t(100 + i);
     }
-    EXPECT_GT(clipNamed("shot_m14")->seconds(), clipNamed("shot_smg")->seconds())
-        << "the rifle rolls on longer";
-}
-
-TEST(Synth, MenuMusicLoopsWithoutAClick) {
-    const ob::PcmBuffer& music = *clipNamed("menu_music");
-    const std::size_t frames = std::size_t(music.frames());
-    for (std::size_t ch = 0; ch < 2; ++ch) {
-        std::vector<float> steps;
-        for (std::size_t i = 1; i < frames; ++i)
-            steps.push_back(std::fabs(sampleAt(music, 2 * i + ch) - sampleAt(music, 2 * (i - 1) + ch)));
-        std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 99 / 100), steps.end());
-        const float p99 = steps[steps.size() * 99 / 100];
-        const float seam = std::fabs(sampleAt(music, ch) - sampleAt(music, 2 * (frames - 1) + ch));
-        EXPECT_LE(seam, p99) << "channel " << ch
-                             << ": the jump from the last sample to the first is ordinary";
-    }
-    // And it does not fade to silence to hide the seam.
-    double end = 0.0, start = 0.0;
-    const std::size_t span = 4410 * 2;
-    for (std::size_t i = 0; i < span; ++i) {
-        start += std::fabs(sampleAt(music, i));
-        end += std::fabs(sampleAt(music, music.samples.size() - 1 - i));
-    }
-    EXPECT_GT(start / span, 0.01);
-    EXPECT_GT(end / span, 0.01);
+    const auto together = ob::synthesiseAll(recipes);
+    ASSERT_EQ(together.size(), recipes.size());
+    for (std::size_t i = 0; i < recipes.size(); ++i)
+        EXPECT_EQ(together[i]->samples, ob::synthesise(recipes[i])->samples) << "recipe " << i;
+    EXPECT_NE(together[0]->samples, together[1]->samples) << "each seed its own noise";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/clip_library.h"
+#include "engine/audio/synth_dsp.h"
 #include "engine/audio/wav_export.h"
 #include "engine/core/log.h"
 
@@ -33,9 +34,24 @@ class WavExport : public ::testing::Test {
     fs::path dir;
 };
 
-TEST_F(WavExport, WritesEveryClipAsA16BitPcmWav) {
+TEST_F(WavExport, WritesEveryRecipesClipAsA16BitPcmWav) {
+    std::vector<ob::ClipRecipe> recipes(2);
+    recipes[0] = {.name = "hum", .seconds = 0.2f, .make = [](ob::synth::Noise&) {
+                      ob::synth::Mono out(8820);
+                      ob::synth::SineOsc osc;
+                      for (float& s : out) s = osc.next(220.0f);
+                      return out;
+                  }, .makeup = "a low sine"};
+    recipes[1] = {.name = "hiss", .channels = 2, .seconds = 0.1f, .seed = 3, .make = [](ob::synth::Noise& n) {
+                      ob::synth::Mono out(8820);
+                      for (float& s : out) s = n.white();
+                      return out;
+                  }, .makeup = "white noise"};
+    ob::setClipRecipes(recipes);
     ASSERT_TRUE(ob::exportSounds((dir / "sounds").string())) << "the folder is made when missing";
-    for (const auto& clip : ob::synthClips()) {
+    ob::setClipRecipes({});
+    for (const ob::ClipRecipe& recipe : recipes) {
+        const auto clip = ob::synthesise(recipe);
         SCOPED_TRACE(clip->name);
         std::ifstream in(dir / "sounds" / (clip->name + ".wav"), std::ios::binary);
         ASSERT_TRUE(in);

@@ -2,6 +2,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/sprite_atlas.h"
 #include "tests/ui/ui_fixture.h"
+#include "tests/ui/ui_sprites.h"
 
 namespace obtest {
 namespace {
@@ -118,6 +119,7 @@ TEST_F(ImageFillTest, RadialFillOfAWideRectFollowsItsEdges) {
 }
 
 TEST_F(ImageFillTest, SlicedButtonsKeepTheirCornersAtAnyWidth) {
+    obtest::useTestSprites();
     const ob::ui::Sprite* sprite = ob::ui::SpriteAtlas::instance().find("button");
     ASSERT_NE(sprite, nullptr);
     ASSERT_EQ(sprite->border, glm::vec4(20.0f));

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "tests/ui/ui_sprites.h"
 
 namespace ob::ui {
 namespace {
@@ -88,8 +89,9 @@ TEST_F(UiScreenshotTest, PanelTextSpriteAndFillShowWhereTheyAre) {
     label.text = "<b>MISSION</b> <color=#ffff00>42</color>";
     label.fontSize = 80;
     label.alignment = TextAnchor::MiddleCenter;
-    // A filled star at the lower left, a quarter of a red ring at the lower right.
-    place("Star", panel, {-250, -100}, {128, 128}).addComponent<Image>().sprite = "star_filled";
+    // A gold sprite at the lower left, a quarter of a red ring at the lower right.
+    obtest::useTestSprites();
+    place("Gold", panel, {-250, -100}, {128, 128}).addComponent<Image>().sprite = "gold";
     auto& fill = place("Fill", panel, {250, -100}, {160, 160}).addComponent<Image>();
     fill.color = {1, 0, 0, 1};
     fill.type = ImageType::Filled;
@@ -118,10 +120,10 @@ TEST_F(UiScreenshotTest, PanelTextSpriteAndFillShowWhereTheyAre) {
         EXPECT_GT(yellow, 100) << "the yellow number";
     }
 
-    const Rgb star = at({640 - 250, 360 - 100});
-    EXPECT_GT(star.r, 200);
-    EXPECT_GT(star.g, 120);
-    EXPECT_LT(star.b, 100) << "the gold star from the sprite atlas";
+    const Rgb gold = at({640 - 250, 360 - 100});
+    EXPECT_GT(gold.r, 200);
+    EXPECT_GT(gold.g, 120);
+    EXPECT_LT(gold.b, 100) << "the gold sprite from the atlas";
 
     const Rgb filled = at({640 + 250 + 40, 360 - 100 + 40});    // top-right quarter of the ring image
     const Rgb unfilled = at({640 + 250 - 40, 360 - 100 + 40});  // top-left: not filled yet

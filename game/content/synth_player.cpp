@@ -1,8 +1,10 @@
 // The player's body: footsteps on grit, jump and landing, being hit and dying.
-#include "engine/audio/synth_clips.h"
 #include "engine/audio/synth_parts.h"
+#include "game/content/synth_clips.h"
 
-namespace ob::synth {
+namespace content {
+
+using namespace ob::synth;
 
 namespace {
 
@@ -130,4 +132,4 @@ Mono playerDeath(Noise& noise) {
     return cut(std::move(out), 2.2f);
 }
 
-}  // namespace ob::synth
+}  // namespace content

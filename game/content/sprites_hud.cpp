@@ -1,15 +1,15 @@
 // The HUD's and the controls' sprites: plain shapes, bars, vignettes and markers. Most are white so
-// that an image's colour tints them.
+// that an image's colour tints them. (The plain "white" one is the engine's own.)
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/sprite_atlas.h"
 #include "engine/ui/sprite_paint.h"
+#include "game/content/sprites.h"
 
-namespace ob::ui::detail {
+namespace content {
 namespace {
 
-using namespace paint;
+using namespace ob::ui::paint;
 using glm::vec2;
 
 float smooth(float e0, float e1, float x) {
@@ -21,10 +21,6 @@ float smooth(float e0, float e1, float x) {
 float edgeDistance(const ob::Image& img, vec2 p) {
     const vec2 half{img.width * 0.5f, img.height * 0.5f};
     return glm::length((p - half) / half);
-}
-
-void paintWhite(ob::Image& img) {
-    shadeAll(img, [](vec2) { return Rgba{1, 1, 1, 1}; });
 }
 
 void paintCircle(ob::Image& img) {
@@ -130,8 +126,7 @@ void paintMinimapIcon(ob::Image& img) {
 
 }  // namespace
 
-void addHudRecipes(std::vector<SpriteAtlas::Recipe>& out) {
-    out.push_back({"white", {8, 8}, {}, paintWhite});
+void addHudSprites(std::vector<ob::ui::SpriteRecipe>& out) {
     out.push_back({"circle", {128, 128}, {}, paintCircle});
     out.push_back({"panel", {64, 64}, {20, 20, 20, 20}, paintPanel});
     out.push_back({"button", {64, 64}, {20, 20, 20, 20}, paintButton});
@@ -146,4 +141,4 @@ void addHudRecipes(std::vector<SpriteAtlas::Recipe>& out) {
     out.push_back({"minimap_icon", {64, 64}, {}, paintMinimapIcon});
 }
 
-}  // namespace ob::ui::detail
+}  // namespace content

@@ -1,8 +1,10 @@
 // Firearms, their handling noises and the melee weapon.
-#include "engine/audio/synth_clips.h"
 #include "engine/audio/synth_parts.h"
+#include "game/content/synth_clips.h"
 
-namespace ob::synth {
+namespace content {
+
+using namespace ob::synth;
 
 namespace {
 
@@ -219,4 +221,4 @@ Mono meleeHit(Noise& noise) {
     return out;
 }
 
-}  // namespace ob::synth
+}  // namespace content

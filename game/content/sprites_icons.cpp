@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/ui/sprite_atlas.h"
 #include "engine/ui/sprite_paint.h"
+#include "game/content/sprites.h"
 
-namespace ob::ui::detail {
+namespace content {
 namespace {
 
-using namespace paint;
+using namespace ob::ui::paint;
 using glm::vec2;
 using Poly = std::vector<vec2>;
 
@@ -279,7 +279,7 @@ void paintLogo(ob::Image& img) {
 
 }  // namespace
 
-void addIconRecipes(std::vector<SpriteAtlas::Recipe>& out) {
+void addIconSprites(std::vector<ob::ui::SpriteRecipe>& out) {
     out.push_back({"handgun", {256, 96}, {}, paintHandgun});
     out.push_back({"m14", {256, 96}, {}, paintM14});
     out.push_back({"ak", {256, 96}, {}, paintAk});
@@ -295,4 +295,4 @@ void addIconRecipes(std::vector<SpriteAtlas::Recipe>& out) {
     out.push_back({"logo", {512, 160}, {}, paintLogo});
 }
 
-}  // namespace ob::ui::detail
+}  // namespace content

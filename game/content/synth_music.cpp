@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/audio/synth_clips.h"
 #include "engine/audio/synth_parts.h"
+#include "game/content/synth_clips.h"
 
-namespace ob::synth {
+namespace content {
+
+using namespace ob::synth;
 
 namespace {
 
@@ -192,4 +194,4 @@ Mono menuMusic(Noise& noise) {
     return mix;  // the layers leave headroom; the library normalises
 }
 
-}  // namespace ob::synth
+}  // namespace content

@@ -1,8 +1,10 @@
 // Interface sounds and stings: button clicks, wave announcements and the mission endings.
-#include "engine/audio/synth_clips.h"
 #include "engine/audio/synth_parts.h"
+#include "game/content/synth_clips.h"
 
-namespace ob::synth {
+namespace content {
+
+using namespace ob::synth;
 
 namespace {
 
@@ -145,4 +147,4 @@ Mono missionFailed(Noise& noise) {
     return cut(std::move(out), 4.0f);
 }
 
-}  // namespace ob::synth
+}  // namespace content

@@ -1,9 +1,11 @@
 // The undead: groans, attack bites and hurt cries, three of each. Their voices are low, rough and
 // unsteady (big formant scale below 1, growl, wandering pitch).
-#include "engine/audio/synth_clips.h"
 #include "engine/audio/synth_parts.h"
+#include "game/content/synth_clips.h"
 
-namespace ob::synth {
+namespace content {
+
+using namespace ob::synth;
 
 namespace {
 
@@ -244,4 +246,4 @@ Mono zombieHurt(Noise& noise, int variant) {
     }
 }
 
-}  // namespace ob::synth
+}  // namespace content

@@ -1,9 +1,13 @@
 #pragma once
-// The generators behind each synthesised clip (private to engine/audio). Each returns its samples at
-// synth::kRate (mono, or interleaved stereo where the library table says so), before normalisation.
+// The generators behind each of the game's synthesised clips (private to game/content). Each returns its
+// samples at synth::kRate (mono, or interleaved stereo where the clip table says so), before
+// normalisation, and exactly as long as the table says.
 #include "engine/audio/synth_dsp.h"
 
-namespace ob::synth {
+namespace content {
+
+using ob::synth::Mono;
+using ob::synth::Noise;
 
 // synth_weapons.cpp
 Mono shotHandgun(Noise& noise);
@@ -42,4 +46,4 @@ Mono missionFailed(Noise& noise);
 // synth_music.cpp: interleaved stereo whose last sample runs on into the first.
 Mono menuMusic(Noise& noise);
 
-}  // namespace ob::synth
+}  // namespace content
