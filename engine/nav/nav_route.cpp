@@ -30,6 +30,110 @@ float pathLength(const float* from, const float* corners, int n) {
     return len;
 }
 
+// A path planned over walkable polygons and links, to the destination or as near as it gets.
+struct Route {
+    dtPolyRef polys[kMaxRoute];
+    int count = 0;
+    float start[3] = {0, 0, 0};
+    float end[3] = {0, 0, 0};  // the destination's nearest point, or the partial path's end
+    bool partial = false;
+};
+
+// The part of a route the crowd walks: up to its first link, or all of it.
+struct Leg {
+    int count = 0;
+    float end[3] = {0, 0, 0};
+    bool cut = false;  // the leg stops short of the destination without a link to go on by
+};
+
+bool findRoute(const dtNavMeshQuery& query, const dtQueryFilter& filter, dtPolyRef startRef, dtPolyRef endRef,
+               Route& route) {
+    const dtStatus st = query.findPath(startRef, endRef, route.start, route.end, &filter, route.polys,
+                                       &route.count, kMaxRoute);
+    if (dtStatusFailed(st) || route.count == 0) return false;
+    route.partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || route.polys[route.count - 1] != endRef;
+    if (route.partial) {
+        float closest[3];
+        query.closestPointOnPoly(route.polys[route.count - 1], route.end, closest, nullptr);
+        dtVcopy(route.end, closest);
+    }
+    return true;
+}
+
+// The index of the route's first link, or -1.
+int firstLink(const dtNavMesh& mesh, const Route& route) {
+    for (int i = 1; i < route.count; ++i) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        mesh.getTileAndPolyByRefUnsafe(route.polys[i], &tile, &poly);
+        if (poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) return i;
+    }
+    return -1;
+}
+
+// The corners after the route's link `k` (from its far end to the route's end) and their length.
+void tailPastLink(const dtNavMeshQuery& query, const Route& route, int k, const LinkOnRoute& link,
+                  std::vector<glm::vec3>& tail, float& length) {
+    static thread_local float corners[kMaxCorners * 3];
+    static thread_local unsigned char flags[kMaxCorners];
+    static thread_local dtPolyRef refs[kMaxCorners];
+    int nc = 0;
+    query.findStraightPath(route.start, route.end, route.polys, route.count, corners, flags, refs, &nc,
+                           kMaxCorners, 0);
+    int j = 0;
+    while (j < nc && !(refs[j] == route.polys[k] && (flags[j] & DT_STRAIGHTPATH_OFFMESH_CONNECTION))) ++j;
+    const float* prev = link.start;
+    if (j + 1 >= nc) {  // the corner list was cut short: the link's far end and the path's end
+        dtVcopy(&corners[0], link.end);
+        dtVcopy(&corners[3], route.end);
+        j = -1;
+        nc = 2;
+    }
+    for (int i = j + 1; i < nc; ++i) {
+        tail.push_back(toVec(&corners[i * 3]));
+        length += dtVdist(prev, &corners[i * 3]);
+        prev = &corners[i * 3];
+    }
+}
+
+// Cuts the route at its first link: the leg ends at the link's start, the rest becomes the slot's tail.
+Leg firstLeg(const dtNavMesh& mesh, const dtNavMeshQuery& query, const Route& route, AgentSlot& s) {
+    Leg leg;
+    leg.count = route.count;
+    dtVcopy(leg.end, route.end);
+    leg.cut = route.partial;
+    const int k = firstLink(mesh, route);
+    if (k < 0) return leg;
+    leg.count = k;
+    if (dtStatusFailed(mesh.getOffMeshConnectionPolyEndPoints(route.polys[k - 1], route.polys[k],
+                                                              s.link.start, s.link.end))) {
+        // Never hand the crowd a link: stop short of it.
+        query.closestPointOnPoly(route.polys[k - 1], route.end, leg.end, nullptr);
+        leg.cut = true;
+        return leg;
+    }
+    s.legEndsAtLink = true;
+    s.link.poly = route.polys[k];
+    const dtOffMeshConnection* con = mesh.getOffMeshConnectionByRef(route.polys[k]);
+    s.link.index = con ? con->userId : 0;
+    dtVcopy(leg.end, s.link.start);
+    tailPastLink(query, route, k, s.link, s.tail, s.tailLength);
+    return leg;
+}
+
+// Sends the agent to `end` through the crowd's own move request, answered at once with the corridor
+// planned here: the crowd's planner cannot cross links, and its few search steps a frame fall behind
+// agents chasing a moving target. The crowd walks it from its next update without planning it again.
+bool walkCorridor(dtCrowd& crowd, int agent, const float* end, const dtPolyRef* polys, int count) {
+    if (!crowd.requestMoveTarget(agent, polys[count - 1], end)) return false;
+    dtCrowdAgent* ag = crowd.getEditableAgent(agent);
+    ag->corridor.setCorridor(end, polys, count);
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag->targetReplanTime = 0.0f;
+    ag->partial = false;
+    return true;
+}
+
 }  // namespace
 
 dtPolyRef NavWorld::Impl::nearestPoly(const float* pos, const float* ext, const dtQueryFilter* filter,
@@ -129,92 +233,26 @@ bool NavWorld::Impl::planRoute(AgentSlot& s, NavMeshAgent& a) {
         clearPath(s, NavMeshPathStatus::PathInvalid);
         return false;
     }
-    float dest[3], ext[3], endPos[3];
+    Route route;
+    float dest[3], ext[3];
     toFloats(s.destination, dest);
     toFloats(def.destinationExtents, ext);
-    const dtPolyRef endRef = nearestPoly(dest, ext, &routeFilter, endPos);
-    if (!endRef) {
+    dtVcopy(route.start, ag->npos);
+    const dtPolyRef endRef = nearestPoly(dest, ext, &routeFilter, route.end);
+    if (!endRef || !findRoute(*query, routeFilter, ag->corridor.getFirstPoly(), endRef, route)) {
         clearPath(s, NavMeshPathStatus::PathInvalid);
         return false;
     }
-    const dtPolyRef startRef = ag->corridor.getFirstPoly();
-    float startPos[3];
-    dtVcopy(startPos, ag->npos);
-    dtPolyRef path[kMaxRoute];
-    int n = 0;
-    const dtStatus st =
-        query->findPath(startRef, endRef, startPos, endPos, &routeFilter, path, &n, kMaxRoute);
-    if (dtStatusFailed(st) || n == 0) {
+    const Leg leg = firstLeg(*mesh, *query, route, s);
+    if (!walkCorridor(*crowd, s.crowd, leg.end, route.polys, leg.count)) {
         clearPath(s, NavMeshPathStatus::PathInvalid);
         return false;
     }
-    const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || path[n - 1] != endRef;
-    if (partial) {
-        float closest[3];
-        query->closestPointOnPoly(path[n - 1], endPos, closest, nullptr);
-        dtVcopy(endPos, closest);
-    }
-
-    // The first link on the path ends the first leg.
-    int k = -1;
-    for (int i = 1; i < n && k < 0; ++i) {
-        const dtMeshTile* tile = nullptr;
-        const dtPoly* poly = nullptr;
-        mesh->getTileAndPolyByRefUnsafe(path[i], &tile, &poly);
-        if (poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION) k = i;
-    }
-    int legCount = n;
-    float legEnd[3];
-    dtVcopy(legEnd, endPos);
-    bool cut = partial;
-    if (k > 0 && dtStatusFailed(mesh->getOffMeshConnectionPolyEndPoints(path[k - 1], path[k], s.link.start,
-                                                                        s.link.end))) {
-        // Never hand the crowd a link: stop short of it.
-        legCount = k;
-        query->closestPointOnPoly(path[k - 1], endPos, legEnd, nullptr);
-        cut = true;
-    } else if (k > 0) {
-        s.legEndsAtLink = true;
-        s.link.poly = path[k];
-        const dtOffMeshConnection* con = mesh->getOffMeshConnectionByRef(path[k]);
-        s.link.index = con ? con->userId : 0;
-        legCount = k;
-        dtVcopy(legEnd, s.link.start);
-        // Corners past the link's start give the rest of the path.
-        static thread_local float corners[kMaxCorners * 3];
-        static thread_local unsigned char flags[kMaxCorners];
-        static thread_local dtPolyRef refs[kMaxCorners];
-        int nc = 0;
-        query->findStraightPath(startPos, endPos, path, n, corners, flags, refs, &nc, kMaxCorners, 0);
-        int j = 0;
-        while (j < nc && !(refs[j] == path[k] && (flags[j] & DT_STRAIGHTPATH_OFFMESH_CONNECTION))) ++j;
-        const float* prev = s.link.start;
-        if (j + 1 >= nc) {  // the corner list was cut short: the link's far end and the path's end
-            dtVcopy(&corners[0], s.link.end);
-            dtVcopy(&corners[3], endPos);
-            j = -1;
-            nc = 2;
-        }
-        for (int i = j + 1; i < nc; ++i) {
-            s.tail.push_back(toVec(&corners[i * 3]));
-            s.tailLength += dtVdist(prev, &corners[i * 3]);
-            prev = &corners[i * 3];
-        }
-    }
-
-    ag->corridor.setCorridor(legEnd, path, legCount);
-    ag->targetRef = path[legCount - 1];
-    dtVcopy(ag->targetPos, legEnd);
-    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
-    ag->targetReplan = false;
-    ag->targetReplanTime = 0.0f;
-    ag->targetPathqRef = DT_PATHQ_INVALID;
-    ag->partial = false;
     // Corners now, so the remaining distance is right before the crowd's next step.
     ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
                                             DT_CROWDAGENT_MAX_CORNERS, query, walkFilter());
-    dtVcopy(s.legTarget, legEnd);
-    s.status = cut ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    dtVcopy(s.legTarget, leg.end);
+    s.status = leg.cut ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     s.hasPath = true;
     s.phase = AgentPhase::Walking;
     return true;
@@ -246,9 +284,7 @@ bool NavWorld::Impl::moveTarget(AgentSlot& s, NavMeshAgent& a, const glm::vec3& 
         dtPolyRef polys[kMaxRoute + 1];
         const int n = std::min(ag->corridor.getPathCount(), kMaxRoute + 1);
         std::memcpy(polys, ag->corridor.getPath(), sizeof(dtPolyRef) * std::size_t(n));
-        ag->corridor.setCorridor(fixed, polys, n);
-        ag->targetRef = polys[n - 1];
-        dtVcopy(ag->targetPos, fixed);
+        if (!walkCorridor(*crowd, s.crowd, fixed, polys, n)) return false;
         dtVcopy(s.legTarget, fixed);
         return true;
     }
