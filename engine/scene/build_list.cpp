@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/scene/asset_path.h"
 #include "engine/scene/yaml_document.h"
 #include "engine/scene/yaml_scene_source.h"
 
@@ -45,6 +46,10 @@ bool loadBuildList(Engine& engine, const std::string& assetsRoot, std::string& e
         if (!name->isScalar()) return fail(name->mark(), "name: expected a text, found " + name->describe());
         if (!path->isScalar())
             return fail(path->mark(), "path: expected a scene path, found " + path->describe());
+        // joined to the root as written, so a path out of the folder would load any file it names
+        std::string why;
+        if (!scene::checkAssetPath(path->text(), why))
+            return fail(path->mark(), "scene path \"" + path->text() + "\" " + why);
         const std::string full = assetsRoot + "/" + path->text() + ".yaml";
         std::error_code ec;
         if (!std::filesystem::is_regular_file(full, ec))

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "engine/scene/asset_path.h"
+
 namespace ob::scene {
 namespace {
 
@@ -43,23 +45,9 @@ bool Loader::ensureLayers() {
 }
 
 bool Loader::checkPath(std::string_view path, const char* what, const std::string& file, yaml::Mark mark) {
-    auto bad = [&](const char* why) {
-        return fail(file, mark, std::string(what) + " path \"" + std::string(path) + "\" " + why);
-    };
-    if (path.empty()) return bad("is empty");
-    if (path.front() == '/' || path.back() == '/')
-        return bad("must be relative to the assets folder, like data/events/Menu");
-    if (path.size() >= 5 && path.substr(path.size() - 5) == ".yaml") return bad("is written without .yaml");
-    // one spelling per file: the path is also the key the asset store keeps it under
-    if (path.find('\\') != std::string_view::npos) return bad("must use / between folders");
-    for (std::size_t start = 0; start <= path.size();) {
-        std::size_t end = std::min(path.find('/', start), path.size());
-        std::string_view part = path.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return bad("must name each folder once, without . or ..");
-        start = end + 1;
-    }
-    return true;
+    std::string why;
+    return checkAssetPath(path, why) ||
+           fail(file, mark, std::string(what) + " path \"" + std::string(path) + "\" " + why);
 }
 
 std::unique_ptr<ScenePlan> Loader::loadSceneFile(const std::string& file, std::string& error) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -339,6 +341,35 @@ TEST_F(SceneLoaderTest, MalformedInputIsAnErrorAtItsLineAndColumn) {
             << error << "\nexpected " << where;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST_F(SceneLoaderTest, BuildListPathsStayInsideTheAssetsFolder) {
+    const auto dir = std::filesystem::temp_directory_path() / "ob_build_list_paths";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "assets/scenes");
+    std::ofstream(dir / "outside.yaml") << "name: Outside\n";  // a real scene, just not in the folder
+    const std::string root = (dir / "assets").string();
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"../outside", "must name each folder once, without . or .."},
+        {"scenes/../../outside", "must name each folder once, without . or .."},
+        {(dir / "outside").string(), "must be relative to the assets folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::ofstream(dir / "assets/scenes/build.yaml")
+            << "scenes:\n  - {name: Out, path: \"" << c.path << "\"}\n";
+        Engine other;
+        std::string error;
+        EXPECT_FALSE(loadBuildList(other, root, error));
+        EXPECT_NE(error.find("build.yaml:2:23: scene path \"" + c.path + "\" " + c.why), std::string::npos)
+            << error;
+        EXPECT_TRUE(other.scenes().buildList().empty());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneLoaderTest, AFailedLoadLeavesThePreviousSceneRunning) {
