@@ -29,9 +29,13 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
         if (source->reading)
             return fail(c.file, pathNode.mark(),
                         "template " + source->path + " contains an instance of itself");
-        index = appendTemplate(u, source->unit, parent);
+        const Unit& from = source->unit;
+        if (!grow(c, pathNode.mark(), from.objects.size() + from.components.size() + from.overrides.size()))
+            return false;
+        index = appendTemplate(u, from, parent);
         c.program.templatePath(source->path);
     } else {
+        if (!grow(c, n.mark(), 1)) return false;
         index = std::uint32_t(u.objects.size());
         ObjectPlan& o = u.objects.emplace_back();
         o.parent = parent;
@@ -131,6 +135,7 @@ bool Loader::readComponent(FileContext& c, const yaml::Node& n, std::uint32_t ob
     if (!type) return fail(c.file, typeNode.mark(), "unknown type \"" + typeNode.text() + "\"");
     if (type->role != TypeRole::Component || !type->createComponent || !type->componentType)
         return fail(c.file, typeNode.mark(), "type " + type->name + " is not a component type");
+    if (!grow(c, n.mark(), 1)) return false;
     ComponentPlan cp;
     cp.type = type;
     cp.program = &c.program;
@@ -224,6 +229,7 @@ bool Loader::readOverrides(FileContext& c, const yaml::Node* components, std::ui
             return fail(c.file, typeNode.mark(),
                         "template " + templatePath + " has no " + type->name + " on " + std::string(part) +
                             " to override (it has " + componentList(u, object) + ")");
+        if (!grow(c, n.mark(), 1)) return false;
         ComponentPlan cp;
         cp.type = type;
         cp.program = &c.program;
@@ -252,6 +258,14 @@ bool Loader::readComponentFields(FileContext& c, const yaml::Node& n, const Type
     }
     cp.end = std::uint32_t(c.program.instrs.size());
     return true;
+}
+
+bool Loader::grow(FileContext& c, yaml::Mark mark, std::size_t parts) {
+    parts_ += parts;
+    if (parts_ <= kMaxParts) return true;
+    return fail(c.file, mark,
+                "too many objects and components (more than " + std::to_string(kMaxParts) +
+                    " in one load, every template instance counted in full)");
 }
 
 bool Loader::readLayer(FileContext& c, const yaml::Node& n, std::int32_t& out) {

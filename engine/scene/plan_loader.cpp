@@ -162,6 +162,12 @@ const Plan* Loader::load(Files<Plan>& files, std::string_view path, const std::s
         if (auto it = cached.find(path); it != cached.end())
             return files.seen.emplace(std::string(path), it->second).first->second.get();
     }
+    if (nesting_ >= kMaxFileNesting) {
+        fail(file, mark,
+             std::string(Plan::kKind) + " " + std::string(path) + " nests files too deeply (more than " +
+                 std::to_string(kMaxFileNesting) + " templates or assets, each needing the next)");
+        return nullptr;
+    }
     auto plan = std::make_shared<Plan>();
     plan->path = path;
     plan->file = cache_.root + "/" + plan->path + ".yaml";
@@ -181,7 +187,9 @@ const Plan* Loader::load(Files<Plan>& files, std::string_view path, const std::s
     files.seen.emplace(plan->path, plan);
     files.added.push_back(plan);
     plan->reading = true;
+    ++nesting_;
     bool ok = readFile(*plan);
+    --nesting_;
     plan->reading = false;
     return ok ? plan.get() : nullptr;
 }

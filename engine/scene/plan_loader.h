@@ -16,12 +16,6 @@
 
 namespace ob::scene {
 
-struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-template <class V>
-using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 template <class Plan>
 using PlanMap = StringMap<std::shared_ptr<const Plan>>;
 
@@ -59,6 +53,15 @@ struct FileContext {
     Program& program;
     Unit* unit;  ///< null in asset files: they cannot name scene objects
 };
+
+/// [Limit: >= 1] [Units: files] Asset and template files a prepare may be reading at once, each needing
+/// the next (a template instance or reference inside a template, ...): bounds template nesting and the
+/// reader's stack. The game nests three deep.
+inline constexpr int kMaxFileNesting = 32;
+/// [Limit: >= 1] [Units: objects + components] What one prepare may hold in all its plans, every template
+/// instance counted in full: nested instances multiply, so a few kilobytes could otherwise ask for
+/// gigabytes. A file within the YAML node limit holds at most about a third of it on its own.
+inline constexpr std::size_t kMaxParts = std::size_t(1) << 20;
 
 class Loader {
   public:
@@ -136,6 +139,8 @@ class Loader {
                             const TemplatePlan& source);
     bool readComponentFields(FileContext& c, const yaml::Node& n, const TypeDesc& type, ComponentPlan& cp);
     bool readLayer(FileContext& c, const yaml::Node& n, std::int32_t& out);
+    /// Counts `parts` more objects and components against kMaxParts.
+    bool grow(FileContext& c, yaml::Mark mark, std::size_t parts);
     std::uint32_t appendTemplate(Unit& unit, const Unit& source, std::int32_t parent);
 
     // field_reader.cpp
@@ -167,6 +172,8 @@ class Loader {
     PlanCache& cache_;
     std::shared_ptr<const LayerTable> layers_;
     std::string error_;
+    int nesting_ = 0;         // asset and template files being read
+    std::size_t parts_ = 0;  // objects and components of every unit of this prepare
     Files<AssetPlan> assets_;
     Files<TemplatePlan> templates_;
     std::unordered_map<const TypeDesc*, std::unique_ptr<Object>> prototypes_;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/scene_manager.h"
@@ -15,6 +16,13 @@
 #include "engine/scene/yaml_document.h"
 
 namespace ob::scene {
+
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 
 enum class TargetKind : std::uint8_t {
     None,               // an empty reference
@@ -91,16 +99,20 @@ struct Program {
     std::vector<std::string> assetPaths;     ///< also the assets this file needs
     std::vector<std::string> templatePaths;  ///< also the templates this file needs
 
-    std::uint32_t assetPath(std::string_view path) { return intern(assetPaths, path); }
-    std::uint32_t templatePath(std::string_view path) { return intern(templatePaths, path); }
+    std::uint32_t assetPath(std::string_view path) { return intern(assetPaths, assetIndex_, path); }
+    std::uint32_t templatePath(std::string_view path) { return intern(templatePaths, templateIndex_, path); }
 
   private:
-    static std::uint32_t intern(std::vector<std::string>& list, std::string_view path) {
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i] == path) return std::uint32_t(i);
+    // a file may name many thousands of assets: no search through the list
+    static std::uint32_t intern(std::vector<std::string>& list, StringMap<std::uint32_t>& index,
+                                std::string_view path) {
+        if (auto it = index.find(path); it != index.end()) return it->second;
+        index.emplace(std::string(path), std::uint32_t(list.size()));
         list.emplace_back(path);
         return std::uint32_t(list.size() - 1);
     }
+    StringMap<std::uint32_t> assetIndex_;
+    StringMap<std::uint32_t> templateIndex_;
 };
 
 struct ObjectPlan {

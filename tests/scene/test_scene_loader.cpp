@@ -372,6 +372,51 @@ TEST_F(SceneLoaderTest, BuildListPathsStayInsideTheAssetsFolder) {
     std::filesystem::remove_all(dir);
 }
 
+// Hostile template sets in a folder of their own: each case is an error at a place, fast, in little memory.
+TEST_F(SceneLoaderTest, TemplateExpansionIsBoundedInDepthAndSize) {
+    const auto dir = std::filesystem::temp_directory_path() / "ob_template_bounds";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "t");
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
+    // Eight levels of ten instances each: 10^8 objects from under 1 KB of files.
+    write("t/Wide0.yaml", "template: {name: Leaf, components: [{type: Counter}]}\n");
+    for (int i = 1; i <= 8; ++i) {
+        std::string text = "template:\n  name: Wide" + std::to_string(i) + "\n  children:\n";
+        for (int k = 0; k < 10; ++k) text += "    - template: t/Wide" + std::to_string(i - 1) + "\n";
+        write("t/Wide" + std::to_string(i) + ".yaml", text);
+    }
+    // A chain of single instances, each template holding the next.
+    for (int i = 0; i < 40; ++i)
+        write("t/Chain" + std::to_string(i) + ".yaml",
+              "template:\n  name: C\n  children:\n    - template: t/Chain" + std::to_string(i + 1) + "\n");
+    write("t/Chain40.yaml", "template: {name: End}\n");
+
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wide", "name: W\nobjects: [{template: t/Wide8}]\n",
+         "Wide6.yaml:7:17: too many objects and components (more than 1048576 in one load"},
+        {"deep", "name: D\nobjects: [{template: t/Chain0}]\n",
+         "Chain31.yaml:4:17: template t/Chain32 nests files too deeply (more than 32"},
+    };
+    YamlSceneSource hostile(dir.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(hostile.prepareText(c.scene, "hostile.yaml", error), nullptr);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_NE(hostile.prepareText("name: OK\nobjects: [{template: t/Wide5}, {template: t/Chain9}]\n",
+                                  "fine.yaml", error),
+              nullptr)
+        << "below the limits: " << error;
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(SceneLoaderTest, AFailedLoadLeavesThePreviousSceneRunning) {
     startMain();
     Ref<GameObject> player(engine.find("Player"));
