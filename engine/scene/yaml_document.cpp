@@ -3,6 +3,8 @@
 #include <yaml.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,24 +17,16 @@ namespace ob::yaml {
 
 // Vectors of nodes must move, not copy, when they grow.
 static_assert(std::is_nothrow_move_constructible_v<Node>);
-
-std::size_t Node::size() const {
-    if (kind_ == NodeKind::Sequence) return items_.size();
-    if (kind_ == NodeKind::Mapping) return entries_.size();
-    return 0;
-}
+static_assert(std::is_nothrow_move_constructible_v<MapEntry>);
 
 const Node& Node::operator[](std::size_t i) const {
     static const Node kNull;  // immutable, so sharing it across threads is safe
-    return i < items_.size() ? items_[i] : kNull;
-}
-
-std::span<const MapEntry> Node::entries() const {
-    return entries_;
+    std::span<const Node> all = items();
+    return i < all.size() ? all[i] : kNull;
 }
 
 const MapEntry* Node::findEntry(std::string_view key) const {
-    for (const MapEntry& e : entries_) {
+    for (const MapEntry& e : entries()) {
         if (e.key == key) return &e;
     }
     return nullptr;
@@ -106,8 +100,9 @@ struct LibyamlEvent {
 
 }  // namespace
 
-// Turns libyaml's event stream into a tree without recursion. Each open collection is built in place in
-// its parent (the parent only grows after the child is closed), so the stack can hold plain pointers.
+// Turns libyaml's event stream into a tree without recursion. The children of the open collections
+// gather on two scratch stacks; when a collection closes, its run moves into a block of the document in
+// one piece. Open collections are named by index, since the scratch stacks move as they grow.
 class TreeBuilder {
   public:
     TreeBuilder(std::string_view text, Document& doc, ParseError& err, const Limits& limits)
@@ -115,6 +110,8 @@ class TreeBuilder {
 
     bool run(const std::string& fileName) {
         doc_.fileName_ = fileName;
+        items_.reserve(kBlock);
+        entries_.reserve(kBlock);
         LibyamlParser p;
         yaml_parser_set_input_string(&p.parser, reinterpret_cast<const unsigned char*>(text_.data()),
                                      text_.size());
@@ -131,10 +128,14 @@ class TreeBuilder {
   private:
     // Mappings with more keys than this get a hash index for the duplicate check.
     static constexpr std::size_t kIndexFrom = 16;
+    // Children per document block; a longer run gets a block of its own size.
+    static constexpr std::size_t kBlock = 256;
 
     struct KeyHash {
         const std::vector<MapEntry>* entries;
-        std::size_t operator()(std::size_t i) const { return std::hash<std::string>{}((*entries)[i].key); }
+        std::size_t operator()(std::size_t i) const {
+            return std::hash<std::string_view>{}((*entries)[i].key);
+        }
     };
     struct KeyEq {
         const std::vector<MapEntry>* entries;
@@ -142,11 +143,22 @@ class TreeBuilder {
     };
     using KeyIndex = std::unordered_set<std::size_t, KeyHash, KeyEq>;
 
+    enum class Place : std::uint8_t { Root, Item, Entry };
+
     struct Frame {
-        Node* node;
+        Place place;            // where the collection's own node is
+        std::size_t slot;       // its index on the item or entry scratch stack
+        std::size_t first;      // its first child on the scratch stack
+        bool sequence;
         bool expectKey = true;  // mappings alternate key, value
-        std::unique_ptr<KeyIndex> index;
+        std::unique_ptr<KeyIndex> keys;
     };
+
+    Node& nodeAt(Place place, std::size_t index) {
+        if (place == Place::Item) return items_[index];
+        if (place == Place::Entry) return entries_[index].value;
+        return doc_.root_;
+    }
 
     bool handle(const yaml_event_t& e) {
         switch (e.type) {
@@ -165,21 +177,32 @@ class TreeBuilder {
                 return open(e, NodeKind::Mapping);
             case YAML_SEQUENCE_END_EVENT:
             case YAML_MAPPING_END_EVENT:
-                stack_.pop_back();
+                close();
                 return true;
             default:
                 return true;
         }
     }
 
-    // The node the next value goes into, or nullptr when the parent expects a key.
-    Node* nextSlot() {
-        if (stack_.empty()) return &doc_.root_;
+    // Where the next value goes, or false when the parent expects a key.
+    bool nextSlot(Place& place, std::size_t& index) {
+        if (stack_.empty()) {
+            place = Place::Root;
+            index = 0;
+            return true;
+        }
         Frame& top = stack_.back();
-        if (top.node->kind_ == NodeKind::Sequence) return &top.node->items_.emplace_back();
-        if (top.expectKey) return nullptr;
+        if (top.sequence) {
+            place = Place::Item;
+            index = items_.size();
+            items_.emplace_back();
+            return true;
+        }
+        if (top.expectKey) return false;
         top.expectKey = true;
-        return &top.node->entries_.back().value;
+        place = Place::Entry;
+        index = entries_.size() - 1;
+        return true;
     }
 
     bool scalar(const yaml_event_t& e) {
@@ -187,34 +210,38 @@ class TreeBuilder {
         bool quoted = e.data.scalar.style != YAML_PLAIN_SCALAR_STYLE;
         Mark mark = toMark(e.start_mark);
         if (!count(mark)) return false;
-        Node* slot = nextSlot();
-        if (!slot) return key(value, mark);
-        slot->mark_ = mark;
+        Place place;
+        std::size_t index;
+        if (!nextSlot(place, index)) return key(value, mark);
+        Node& slot = nodeAt(place, index);
+        slot.mark_ = mark;
         if (!quoted && isPlainNull(value)) return true;
-        slot->kind_ = NodeKind::Scalar;
-        slot->quoted_ = quoted;
-        slot->text_.assign(value);
+        slot.kind_ = NodeKind::Scalar;
+        slot.quoted_ = quoted;
+        slot.text_.assign(value);
         return true;
     }
 
     bool key(std::string_view text, Mark mark) {
         Frame& top = stack_.back();
-        std::vector<MapEntry>& entries = top.node->entries_;
-        std::size_t n = entries.size();
-        entries.push_back(MapEntry{std::string(text), mark, Node{}});
+        std::size_t first = top.first;
+        std::size_t n = entries_.size();
+        MapEntry& entry = entries_.emplace_back();
+        entry.key.assign(text);
+        entry.keyMark = mark;
         top.expectKey = false;
-        if (n + 1 < kIndexFrom) {
-            for (std::size_t i = 0; i < n; ++i) {
-                if (entries[i].key == text) return duplicate(entries[i], mark);
+        if (n - first + 1 < kIndexFrom) {
+            for (std::size_t i = first; i < n; ++i) {
+                if (entries_[i].key == text) return duplicate(entries_[i], mark);
             }
             return true;
         }
-        if (!top.index) {
-            top.index = std::make_unique<KeyIndex>(kIndexFrom * 2, KeyHash{&entries}, KeyEq{&entries});
-            for (std::size_t i = 0; i < n; ++i) top.index->insert(i);
+        if (!top.keys) {
+            top.keys = std::make_unique<KeyIndex>(kIndexFrom * 2, KeyHash{&entries_}, KeyEq{&entries_});
+            for (std::size_t i = first; i < n; ++i) top.keys->insert(i);
         }
-        auto [it, inserted] = top.index->insert(n);
-        return inserted ? true : duplicate(entries[*it], mark);
+        auto [it, inserted] = top.keys->insert(n);
+        return inserted ? true : duplicate(entries_[*it], mark);
     }
 
     bool duplicate(const MapEntry& first, Mark mark) {
@@ -226,17 +253,51 @@ class TreeBuilder {
     bool open(const yaml_event_t& e, NodeKind kind) {
         Mark mark = toMark(e.start_mark);
         if (!count(mark)) return false;
-        Node* slot = nextSlot();
-        if (!slot)
+        Place place;
+        std::size_t index;
+        if (!nextSlot(place, index))
             return fail(mark, "a mapping key must be a scalar, found a " +
                                   std::string(kind == NodeKind::Sequence ? "sequence" : "mapping"));
         if (stack_.size() >= std::size_t(kMaxDepth)) {
             return fail(mark, "nesting is too deep (more than " + std::to_string(kMaxDepth) + " levels)");
         }
-        slot->kind_ = kind;
-        slot->mark_ = mark;
-        stack_.push_back(Frame{slot, true, nullptr});
+        Node& slot = nodeAt(place, index);
+        slot.kind_ = kind;
+        slot.mark_ = mark;
+        std::size_t first = kind == NodeKind::Sequence ? items_.size() : entries_.size();
+        stack_.push_back(Frame{place, index, first, kind == NodeKind::Sequence, true, nullptr});
         return true;
+    }
+
+    // Moves the run [first, end) of a scratch stack into a document block and gives its start. The first
+    // block is sized from the text (scene files hold about one node per 16 bytes); later ones double.
+    template <class T>
+    const T* settle(std::vector<T>& scratch, std::size_t first, std::vector<std::vector<T>>& blocks) {
+        std::size_t n = scratch.size() - first;
+        if (n == 0) return nullptr;
+        if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < n) {
+            std::size_t size = blocks.empty() ? std::max(kBlock, text_.size() / 16) : blocks.back().capacity() * 2;
+            blocks.emplace_back().reserve(std::max(size, n));
+        }
+        std::vector<T>& block = blocks.back();
+        const T* start = block.data() + block.size();
+        for (std::size_t i = first; i < scratch.size(); ++i) block.push_back(std::move(scratch[i]));
+        scratch.resize(first);
+        return start;
+    }
+
+    void close() {
+        Frame& top = stack_.back();
+        bool sequence = top.sequence;
+        std::size_t n = (sequence ? items_.size() : entries_.size()) - top.first;
+        // The node is read only after settling: settling truncates the scratch stack it may live on,
+        // but never below its own index, which is before `first`.
+        const void* children = sequence ? static_cast<const void*>(settle(items_, top.first, doc_.itemBlocks_))
+                                        : settle(entries_, top.first, doc_.entryBlocks_);
+        Node& node = nodeAt(top.place, top.slot);
+        node.size_ = std::uint32_t(n);
+        node.children_ = children;
+        stack_.pop_back();
     }
 
     // Every scalar (keys too) and collection counts, so memory stays bounded by the limit.
@@ -292,6 +353,8 @@ class TreeBuilder {
     ParseError& err_;
     const Limits& limits_;
     std::vector<Frame> stack_;
+    std::vector<Node> items_;        // children of the open sequences
+    std::vector<MapEntry> entries_;  // children of the open mappings
     int documents_ = 0;
     std::size_t nodes_ = 0;
 };

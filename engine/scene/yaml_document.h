@@ -30,10 +30,16 @@ struct Limits {
 
 struct MapEntry;
 
-/// One node of the tree. Owned by its parent (or by the Document for the root); read-only once parsed.
+/// One node of the tree. Owned by its Document (children live in the document's blocks, so a node is
+/// valid as long as its document); read-only once parsed.
 class Node {
   public:
     Node() = default;
+    Node(Node&&) noexcept = default;
+    Node& operator=(Node&&) noexcept = default;
+    // A copy would still point into the document's blocks: pass nodes by reference.
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
 
     NodeKind kind() const { return kind_; }
     bool isNull() const { return kind_ == NodeKind::Null; }
@@ -50,11 +56,14 @@ class Node {
     bool quoted() const { return quoted_; }
 
     /// Number of items of a sequence or entries of a mapping; 0 for scalars and null.
-    std::size_t size() const;
+    std::size_t size() const { return size_; }
     /// Item i of a sequence. Out of range, or not a sequence: a null node (check size() first).
     const Node& operator[](std::size_t i) const;
     /// The items of a sequence in file order; empty for other kinds.
-    std::span<const Node> items() const { return items_; }
+    std::span<const Node> items() const {
+        if (kind_ != NodeKind::Sequence || !children_) return {};
+        return {static_cast<const Node*>(children_), size_};
+    }
 
     /// The entries of a mapping in file order; empty for other kinds.
     std::span<const MapEntry> entries() const;
@@ -86,10 +95,10 @@ class Node {
 
     NodeKind kind_ = NodeKind::Null;
     bool quoted_ = false;
+    std::uint32_t size_ = 0;  // items or entries
     Mark mark_;
     std::string text_;
-    std::vector<Node> items_;
-    std::vector<MapEntry> entries_;
+    const void* children_ = nullptr;  // a sequence's Nodes or a mapping's MapEntries, in a document block
 };
 
 /// One key of a mapping with its value. Keys are scalars and unique within their mapping.
@@ -99,9 +108,19 @@ struct MapEntry {
     Node value;
 };
 
-/// A parsed file: owns the root node (null for an empty file).
+inline std::span<const MapEntry> Node::entries() const {
+    if (kind_ != NodeKind::Mapping || !children_) return {};
+    return {static_cast<const MapEntry*>(children_), size_};
+}
+
+/// A parsed file: owns the root node (null for an empty file) and every node below it. Moving a document
+/// keeps its nodes where they are.
 class Document {
   public:
+    Document() = default;
+    Document(Document&&) noexcept = default;
+    Document& operator=(Document&&) noexcept = default;
+
     const Node& root() const { return root_; }
     /// The name given to the parser, for messages about nodes of this document.
     const std::string& fileName() const { return fileName_; }
@@ -111,6 +130,10 @@ class Document {
 
     Node root_;
     std::string fileName_;
+    // The children of all collections, one contiguous run per collection. A block never grows past its
+    // first capacity, so the runs never move.
+    std::vector<std::vector<Node>> itemBlocks_;
+    std::vector<std::vector<MapEntry>> entryBlocks_;
 };
 
 struct ParseError {
