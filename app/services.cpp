@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_map.h"
 #include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
 #include "engine/input/sdl_input.h"
 #include "engine/nav/nav_world.h"
 #include "engine/platform/ads/ads_overlay_ui.h"
@@ -39,7 +40,7 @@ Services::Services(Engine& engine, const Options& options, bool headless)
     if (!options.font.empty()) ui::FontLibrary::instance().setFontPath(options.font);
     if (!loadInputMap(assetsDir_ + "/input.yaml", inputMap_, error))
         log::error("input map: ", error, "; using the built-in one");
-    engine.scriptedInput().declareNames(inputMap_.axisNames(), inputMap_.buttonNames());
+    InputSystem::of(engine).scripted().declareNames(inputMap_.axisNames(), inputMap_.buttonNames());
     // Ads: none headless (the null SDK never answers); on a desktop the simulated SDK stands in.
     setPlatformSettingsFile(assetsDir_ + "/config/platform.yaml");
     if (headless)
@@ -62,7 +63,7 @@ Services::~Services() {
     ads::setSdk(nullptr);
     ads_.reset();
     if (sdlInput_) {
-        engine_.setInput(nullptr);
+        InputSystem::of(engine_).setActive(nullptr);
         if (PlatformSystem* p = PlatformSystem::current()) p->removeListener(sdlInput_.get());
     }
     sdlInput_.reset();
@@ -78,7 +79,7 @@ void Services::attachShell(AppShell& shell, bool sdlInput) {
     if (sdlInput) {
         sdlInput_ = std::make_unique<SdlInput>(inputMap_);
         shell.platform().addListener(sdlInput_.get());
-        engine_.setInput(sdlInput_.get());
+        InputSystem::of(engine_).setActive(sdlInput_.get());
     }
     ui_ = std::make_unique<ui::UiSystem>(engine_, &shell.renderer());
 }

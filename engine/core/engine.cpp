@@ -15,11 +15,9 @@ Engine* gCurrent = nullptr;
 
 Engine::Engine()
     : clock_(std::make_unique<SteadyClock>()),
-      scripted_(std::make_unique<ScriptedInput>()),
       routines_(time_),
       queue_(std::make_shared<MainThreadQueue>()),
       scenes_(*this) {
-    input_ = scripted_.get();
     lastClock_ = clock_->now();
     previous_ = gCurrent;
     gCurrent = this;
@@ -71,8 +69,6 @@ void Engine::stepFrames(int n, double dt) {
     }
 }
 
-void Engine::setInput(Input* input) { input_ = input ? input : scripted_.get(); }
-
 void Engine::addSystem(EngineSystem* system) {
     if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
@@ -117,7 +113,7 @@ void Engine::frame() {
     double raw = now - lastClock_;
     lastClock_ = now;
     const float dt = float(std::clamp(raw, 0.0, double(Time::kMaximumDeltaTime)));
-    input_->beginFrame(dt);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameStart(*this, dt);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->platformEvents(*this);
 
     // 2. time

@@ -1,7 +1,7 @@
 #pragma once
 // The runtime: owns the live objects, the clock and time, routines, async tasks, the main-thread queue,
 // scenes and shared assets, and runs the frame. One frame, in this order:
-//   1. platform events (input; focus lost/regained becomes onAppPause)
+//   1. platform events (input latches first; focus lost/regained becomes onAppPause)
 //   2. time: real frame time (clamped), scaled time = real × timeScale
 //   3. physics steps of 0.02 s scaled time (capped): onPhysicsStep, world step, trigger callbacks
 //   4. onStart for enabled components that have not started
@@ -23,11 +23,9 @@
 #include "engine/core/asset_store.h"
 #include "engine/core/async_task.h"
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/scripted_input.h"
 #include "engine/core/time.h"
 
 namespace ob {
@@ -36,6 +34,8 @@ namespace ob {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    /// Step 1, before any system's platformEvents: the frame's real time (clamped), as step 2 will set it.
+    virtual void frameStart(Engine&, float /*unscaledDt*/) {}
     virtual void platformEvents(Engine&) {}           ///< step 1
     virtual void physicsStep(Engine&, float /*dt*/) {}  ///< step 3, after the components' onPhysicsStep
     virtual void animate(Engine&, float /*dt*/) {}      ///< step 7
@@ -74,10 +74,6 @@ public:
     void requestQuit() { quitRequested_ = true; }
 
     // --- services ---
-    Input& input() { return *input_; }
-    /// The engine does not own the source; nullptr restores the built-in scripted source.
-    void setInput(Input* input);
-    ScriptedInput& scriptedInput() { return *scripted_; }
     RoutineScheduler& routines() { return routines_; }
     AsyncScheduler& async() { return async_; }
     /// Shared so that SDK threads can keep posting safely; work runs on the main thread.
@@ -153,8 +149,6 @@ private:
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;
 
-    std::unique_ptr<ScriptedInput> scripted_;
-    Input* input_ = nullptr;
     RoutineScheduler routines_;
     AsyncScheduler async_;
     std::shared_ptr<MainThreadQueue> queue_;
@@ -177,6 +171,5 @@ private:
 
 /// Shorthands for game code.
 inline Time& gameTime() { return Engine::current().time(); }
-inline Input& gameInput() { return Engine::current().input(); }
 
 }  // namespace ob

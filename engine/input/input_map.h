@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/input.h"
+#include "engine/input/input.h"
 #include "engine/input/gamepad.h"
 
 namespace ob {

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/input/input_system.h"
 #include "engine/scene/yaml_document.h"
 #include "engine/ui/rect_transform.h"
 
@@ -182,14 +183,13 @@ bool loadInputScript(const std::string& path, InputScript& out, std::string& err
 // --- player ---
 
 InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script)
-    : engine_(engine), script_(std::move(script)), previous_(&engine.input()) {
-    engine_.setInput(nullptr);  // the scripted source
+    : engine_(engine), script_(std::move(script)), previous_(InputSystem::of(engine).beginScripted()) {
     engine_.addSystem(this);
 }
 
 InputScriptPlayer::~InputScriptPlayer() {
     engine_.removeSystem(this);
-    if (!restored_ && &engine_.input() == &engine_.scriptedInput()) engine_.setInput(previous_);
+    if (!restored_) InputSystem::of(engine_).endScripted(previous_);
 }
 
 bool InputScriptPlayer::widgetCentre(const ScriptAction& a, glm::vec2& centre, float& scale) const {
@@ -206,7 +206,7 @@ bool InputScriptPlayer::widgetCentre(const ScriptAction& a, glm::vec2& centre, f
 }
 
 void InputScriptPlayer::start(const ScriptAction& a, double now) {
-    ScriptedInput& in = engine_.scriptedInput();
+    ScriptedInput& in = InputSystem::of(engine_).scripted();
     Active act{a, now, now + std::max(0.0, a.hold)};
     switch (a.kind) {
         case ScriptAction::Kind::Tap:
@@ -248,7 +248,7 @@ void InputScriptPlayer::start(const ScriptAction& a, double now) {
 }
 
 void InputScriptPlayer::finish(const Active& a) {
-    ScriptedInput& in = engine_.scriptedInput();
+    ScriptedInput& in = InputSystem::of(engine_).scripted();
     switch (a.action.kind) {
         case ScriptAction::Kind::Press:
             in.touchUp(a.finger);
@@ -289,7 +289,7 @@ void InputScriptPlayer::platformEvents(Engine& engine) {
         }
         if (a.action.kind == ScriptAction::Kind::Drag) {
             const float t = float((now - a.start) / std::max(a.end - a.start, 1e-9));
-            engine.scriptedInput().touchMove(a.finger, a.from + (a.to - a.from) * std::clamp(t, 0.0f, 1.0f));
+            InputSystem::of(engine).scripted().touchMove(a.finger, a.from + (a.to - a.from) * std::clamp(t, 0.0f, 1.0f));
         }
         ++i;
     }
@@ -300,7 +300,7 @@ void InputScriptPlayer::platformEvents(Engine& engine) {
     // the previous source comes back.
     if (finished() && !restored_ && ++framesFinished_ > 3) {
         restored_ = true;
-        if (&engine.input() == &engine.scriptedInput()) engine.setInput(previous_);
+        InputSystem::of(engine).endScripted(previous_);
     }
 }
 

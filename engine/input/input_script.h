@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 
 namespace ob {
 

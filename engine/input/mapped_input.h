@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/input.h"
+#include "engine/input/input.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input_map.h"
 

@@ -9,8 +9,9 @@ class PlatformEventListener {
     /// One event. `sdlEvent` is a `const SDL_Event*`: only engine/platform and engine/input may cast it.
     /// Valid during the call only.
     virtual void onPlatformEvent(const void* sdlEvent) = 0;
-    /// After the pump has read every pending event of this frame (step 1). Note the engine latches its
-    /// Input (beginFrame) just before the pump runs, so a source that wants this frame's events latches here.
+    /// After the pump has read every pending event of this frame (step 1). Note the input system latches
+    /// the active source (beginFrame) just before the pump runs, so a source that wants this frame's
+    /// events latches here.
     virtual void onEventsPumped() {}
 };
 

@@ -3,7 +3,7 @@
 // object it went down on, for as long as it stays down, so several fingers work controls at once.
 #include <vector>
 
-#include "engine/core/input.h"
+#include "engine/input/input.h"
 #include "engine/core/ref.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/ui_tree.h"

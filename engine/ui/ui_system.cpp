@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
@@ -55,7 +56,7 @@ GameObject* UiSystem::pointerTargetAt(glm::vec2 screen) {
 void UiSystem::platformEvents(Engine& engine) {
     refreshScreen();
     tree_.build(engine);
-    router_.route(engine.input(), tree_);
+    router_.route(InputSystem::of(engine).active(), tree_);
 }
 
 void UiSystem::buildUi(UiDrawList& out, glm::ivec2 screen) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/input/input_system.h"
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -59,14 +60,13 @@ const std::vector<MenuBot::Step>& MenuBot::route() {
     return kRoute;
 }
 
-MenuBot::MenuBot(ob::Engine& engine, Def def) : engine_(engine), def_(def), previous_(&engine.input()) {
-    engine_.setInput(nullptr);  // the scripted source
+MenuBot::MenuBot(ob::Engine& engine, Def def) : engine_(engine), def_(def), previous_(ob::InputSystem::of(engine).beginScripted()) {
     engine_.addSystem(this);
 }
 
 MenuBot::~MenuBot() {
     engine_.removeSystem(this);
-    if (&engine_.input() == &engine_.scriptedInput()) engine_.setInput(previous_);
+    ob::InputSystem::of(engine_).endScripted(previous_);
 }
 
 ob::GameObject* MenuBot::liveScreen() const {
@@ -118,7 +118,7 @@ bool MenuBot::tap(const char* button, std::string& why) {
         why = std::string(button) + " is covered" + (target ? " by " + target->name() : std::string());
         return false;
     }
-    ob::ScriptedInput& in = engine_.scriptedInput();
+    ob::ScriptedInput& in = ob::InputSystem::of(engine_).scripted();
     const int finger = nextFinger_++;
     in.touchDown(finger, centre);
     in.touchUp(finger);

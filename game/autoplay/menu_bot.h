@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
+#include "engine/input/input.h"
 
 namespace ob {
 class GameObject;

@@ -1,6 +1,7 @@
 #include "game/frontend/simple_camera_rotation.h"
 
 #include "engine/core/engine.h"
+#include "engine/input/input_system.h"
 #include "engine/reflect/registry.h"
 
 namespace Zedra {

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/input/input_system.h"
 #include "engine/reflect/registry.h"
 #include "engine/ui/canvas_group.h"
 #include "game/level/level_control.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/input_system.h"
 #include "engine/platform/ads/ads_overlay_ui.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -73,10 +74,10 @@ class AdsOverlayTest : public adstest::AdsTest {
     }
     /// A mouse click at a screen point, routed by the UI over the next frames.
     void clickAt(glm::vec2 at) {
-        engine.scriptedInput().setMousePosition(at);
-        engine.scriptedInput().pressKey(ob::KeyCode::Mouse0);
+        ob::InputSystem::of(engine).scripted().setMousePosition(at);
+        ob::InputSystem::of(engine).scripted().pressKey(ob::KeyCode::Mouse0);
         frames(1);
-        engine.scriptedInput().releaseKey(ob::KeyCode::Mouse0);
+        ob::InputSystem::of(engine).scripted().releaseKey(ob::KeyCode::Mouse0);
         frames(1);
     }
     bool fullScreenShown() const {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/input/input_system.h"
 #include "game/frontend/destroy_me.h"
 #include "game/frontend/null_the_parent.h"
 #include "game/frontend/simple_camera_rotation.h"
@@ -188,14 +189,14 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, SimpleRotationRate,
 TEST_F(FrontendTest, SimpleCameraRotationFollowsTheHorizontalMouseAxis) {
     ob::GameObject& go = engine.createObject("MenuCamera");
     auto& rot = go.addComponent<Zedra::SimpleCameraRotation>();
-    engine.scriptedInput().setAxis("Mouse X", 2.0f);
+    ob::InputSystem::of(engine).scripted().setAxis("Mouse X", 2.0f);
     frames(10, kFrame);
     EXPECT_NEAR(go.transform().eulerAngles().y, 60.0f, 1e-2f) << "3 degrees per unit, per frame";
-    engine.scriptedInput().setAxis("Mouse X", -0.5f);
+    ob::InputSystem::of(engine).scripted().setAxis("Mouse X", -0.5f);
     rot.rotationSpeed = 4.0f;
     frames(10, kFrame);
     EXPECT_NEAR(go.transform().eulerAngles().y, 40.0f, 1e-2f);
-    engine.scriptedInput().setAxis("Mouse X", 0.0f);
+    ob::InputSystem::of(engine).scripted().setAxis("Mouse X", 0.0f);
     frames(10, kFrame);
     EXPECT_NEAR(go.transform().eulerAngles().y, 40.0f, 1e-2f);
 }

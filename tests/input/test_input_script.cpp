@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
 #include "engine/input/mapped_input.h"
 #include "engine/reflect/registry.h"
 #include "engine/ui/button.h"
@@ -114,7 +115,7 @@ TEST_F(InputScriptTest, HoldsDragsKeysButtonsAndAxesForTheirTime) {
         "- {at: 0, button: Reload, hold: 0.2}\n"
         "- {at: 0, axis: Horizontal, value: 0.5, hold: 0.3}\n"
         "- {at: 0.1, press: Fire, hold: 0.3}\n");
-    const Input& in = engine.input();
+    const Input& in = InputSystem::of(engine).active();
 
     runUntil(0.15);
     EXPECT_TRUE(in.getKey(KeyCode::Space));
@@ -136,11 +137,11 @@ TEST_F(InputScriptTest, HoldsDragsKeysButtonsAndAxesForTheirTime) {
 
 TEST_F(InputScriptTest, ThePreviousSourceComesBackWhenTheScriptIsOver) {
     MappedInput player;
-    engine.setInput(&player);
+    InputSystem::of(engine).setActive(&player);
     auto script = play("- {at: 0.1, key: A}\n");
-    EXPECT_EQ(&engine.input(), &engine.scriptedInput()) << "the script drives the scripted source";
+    EXPECT_EQ(&InputSystem::of(engine).active(), &InputSystem::of(engine).scripted()) << "the script drives the scripted source";
     runUntil(0.5);
-    EXPECT_EQ(&engine.input(), &player);
+    EXPECT_EQ(&InputSystem::of(engine).active(), &player);
 }
 
 TEST(InputScriptFile, MistakesNameTheirPlace) {

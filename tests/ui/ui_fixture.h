@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/input/input_system.h"
 #include "engine/reflect/registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -65,7 +66,7 @@ class UiTest : public ::testing::Test {
         return go;
     }
     void frames(int n = 1) { engine.stepFrames(n, 1.0 / 60.0); }
-    ob::ScriptedInput& input() { return engine.scriptedInput(); }
+    ob::ScriptedInput& input() { return ob::InputSystem::of(engine).scripted(); }
     /// The draw list for the current screen.
     ob::UiDrawList draw() {
         ob::UiDrawList list;

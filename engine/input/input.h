@@ -1,6 +1,6 @@
 #pragma once
 // What the game reads from the player: named axes and buttons, keys, mouse, touches and the cursor.
-// Sources (SDL, scripted) sit behind this one interface; the engine holds the active one.
+// Sources (SDL, scripted) sit behind this one interface; InputSystem holds the active one.
 #include <glm/glm.hpp>
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "engine/core/scripted_input.h"
+#include "engine/input/scripted_input.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/input.h"
+#include "engine/input/input.h"
 
 namespace ob {
 

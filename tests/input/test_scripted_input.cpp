@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/scripted_input.h"
+#include "engine/input/scripted_input.h"
 
 namespace ob {
 namespace {
