@@ -128,8 +128,9 @@ class TreeBuilder {
   private:
     // Mappings with more keys than this get a hash index for the duplicate check.
     static constexpr std::size_t kIndexFrom = 16;
-    // Children per document block; a longer run gets a block of its own size.
+    // Children per document block at least; a longer run gets a block of its own size.
     static constexpr std::size_t kBlock = 256;
+    static constexpr std::size_t kFirstBlockMax = 4096;
 
     struct KeyHash {
         const std::vector<MapEntry>* entries;
@@ -270,13 +271,15 @@ class TreeBuilder {
     }
 
     // Moves the run [first, end) of a scratch stack into a document block and gives its start. The first
-    // block is sized from the text (scene files hold about one node per 16 bytes); later ones double.
+    // block is sized from the text (scene files hold about one node per 16 bytes), within kFirstBlockMax
+    // so a large file does not reserve ahead of what it holds; later ones double.
     template <class T>
     const T* settle(std::vector<T>& scratch, std::size_t first, std::vector<std::vector<T>>& blocks) {
         std::size_t n = scratch.size() - first;
         if (n == 0) return nullptr;
         if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < n) {
-            std::size_t size = blocks.empty() ? std::max(kBlock, text_.size() / 16) : blocks.back().capacity() * 2;
+            std::size_t size = blocks.empty() ? std::clamp(text_.size() / 16, kBlock, kFirstBlockMax)
+                                              : blocks.back().capacity() * 2;
             blocks.emplace_back().reserve(std::max(size, n));
         }
         std::vector<T>& block = blocks.back();
