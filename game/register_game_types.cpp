@@ -63,6 +63,7 @@ void registerGameTypes() {
     GameplayGUI_Assigner::registerType();
     Gameplay_EventsCaller::registerType();
     AnimationEvent::registerType();
+    AnimationsEventManager::registerType();
     BannerKeyframes::registerType();
 
     // Level session.

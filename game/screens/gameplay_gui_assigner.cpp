@@ -4,6 +4,7 @@
 
 #include "engine/core/async_task.h"
 #include "engine/core/log.h"
+#include "engine/anim/animator.h"
 #include "engine/reflect/registry.h"
 #include "game/events/lazy_instance.h"
 #include "game/level/mode_selection_manager.h"
@@ -104,4 +105,13 @@ void AnimationEvent::WellDoneStart() {
 void AnimationEvent::registerType() {
     ob::registerComponent<AnimationEvent>("AnimationEvent")
         .operation("WellDoneStart", &AnimationEvent::WellDoneStart);
+}
+
+void AnimationsEventManager::eventAnimTrigger() {
+    if (auto* animator = gameObject().getComponent<ob::Animator>()) animator->SetBool("IsOtherAnim", true);
+}
+
+void AnimationsEventManager::registerType() {
+    ob::registerComponent<AnimationsEventManager>("AnimationsEventManager")
+        .operation("eventAnimTrigger", &AnimationsEventManager::eventAnimTrigger);
 }

@@ -54,3 +54,12 @@ class AnimationEvent : public ob::Component {
   private:
     ob::Ref<ob::ui::Text> message;
 };
+
+/// On an object with an animation controller: a keyframe call sets its "IsOtherAnim" flag.
+class AnimationsEventManager : public ob::Component {
+  public:
+    /// Sets the bool parameter "IsOtherAnim" of the object's Animator to true; no Animator: nothing.
+    void eventAnimTrigger();
+
+    static void registerType();
+};

@@ -7,9 +7,12 @@
 #include "game/frontend/null_the_parent.h"
 #include "game/frontend/simple_camera_rotation.h"
 #include "game/frontend/simple_rotation.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/frontend/translate_in_axis.h"
+#include "game/screens/gameplay_gui_assigner.h"
 #include "game_fixture.h"
 
 using namespace gametest;
@@ -143,6 +146,28 @@ TEST_F(FrontendTest, TranslateInAxisMovesAUiObjectOnItsCanvas) {
     go.setActive(false);
     go.setActive(true);
     EXPECT_EQ(rect.anchoredPosition, glm::vec2(-200, 0));
+}
+
+TEST_F(FrontendTest, AnimationKeyframeCallSetsTheOtherAnimationFlag) {
+    auto owned = std::make_unique<ob::AnimatorController>();
+    owned->parameters.push_back({"IsOtherAnim", ob::AnimatorParameterType::Bool});
+    owned->layers.emplace_back();
+    owned->layers.back().states.emplace_back();
+    owned->index();
+    auto* controller = static_cast<ob::AnimatorController*>(
+        engine.assets().addAsset("anim/banner.yaml", std::move(owned)));
+    ob::GameObject& banner = engine.createObject("Banner");
+    auto& animator = banner.addComponent<ob::Animator>();
+    animator.setController(controller);
+    auto& events = banner.addComponent<AnimationsEventManager>();
+    ASSERT_FALSE(animator.GetBool("IsOtherAnim"));
+    ob::Response keyframe;
+    keyframe.actions.push_back(action(events, "AnimationsEventManager", "eventAnimTrigger"));
+    keyframe.invoke();
+    EXPECT_TRUE(animator.GetBool("IsOtherAnim"));
+
+    // Without an animation controller on its object the call does nothing.
+    engine.createObject("Plain").addComponent<AnimationsEventManager>().eventAnimTrigger();
 }
 
 TEST_F(FrontendTest, DestroyMeRemovesItsObjectAfterItsFirstFrame) {
