@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace ob::app {
 
@@ -51,6 +52,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             out = args[++i];
             return true;
         };
+        // An empty path would quietly mean the default (for --prefs: the player's real store).
+        auto path = [&](std::string& out) {
+            if (!value(out)) return false;
+            if (out.empty()) {
+                error = a + " needs a path, not an empty value";
+                return false;
+            }
+            return true;
+        };
         std::string v;
         if (a == "--headless") {
             o.headless = true;
@@ -61,13 +71,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--scene") {
-            if (!value(o.scene)) return false;
+            if (!path(o.scene)) return false;
         } else if (a == "--prefs") {
-            if (!value(o.prefsPath)) return false;
+            if (!path(o.prefsPath)) return false;
         } else if (a == "--assets") {
-            if (!value(o.assetsDir)) return false;
+            if (!path(o.assetsDir)) return false;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
+            if (!path(o.screenshot)) return false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             std::size_t x = v.find('x');
@@ -78,11 +88,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             }
         } else if (a == "--export-sounds") {
-            if (!value(o.exportSounds)) return false;
+            if (!path(o.exportSounds)) return false;
         } else if (a == "--font") {
-            if (!value(o.font)) return false;
+            if (!path(o.font)) return false;
         } else if (a == "--input-script") {
-            if (!value(o.inputScript)) return false;
+            if (!path(o.inputScript)) return false;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, o.frames) || o.frames < 0) {
@@ -112,6 +122,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    std::error_code ec;
+    if (!o.assetsDir.empty() && !std::filesystem::is_directory(o.assetsDir, ec)) {
+        error = "--assets " + o.assetsDir + ": no such folder";
+        return false;
     }
     return true;
 }

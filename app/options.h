@@ -29,7 +29,8 @@ struct Options {
     bool seedSet = false;
 };
 
-/// Parses argv. False with a one-line reason for unknown options and bad values.
+/// Parses argv. False with a one-line reason for unknown options and bad values: an empty path, an
+/// --assets folder that does not exist.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 const char* usageText();
 

@@ -42,6 +42,14 @@ TEST(Options, RefusesBadInputWithAReason) {
         {{"--wat"}, "unknown option \"--wat\""},
         {{"--size", "1280"}, "WIDTHxHEIGHT"},
         {{"--size", "10x10"}, "WIDTHxHEIGHT"},
+        {{"--prefs", ""}, "--prefs needs a path, not an empty value"},
+        {{"--scene", ""}, "--scene needs a path"},
+        {{"--assets", ""}, "--assets needs a path"},
+        {{"--input-script", ""}, "--input-script needs a path"},
+        {{"--font", ""}, "--font needs a path"},
+        {{"--screenshot", ""}, "--screenshot needs a path"},
+        {{"--export-sounds", ""}, "--export-sounds needs a path"},
+        {{"--assets", "/no/such/assets"}, "--assets /no/such/assets: no such folder"},
     };
     for (const Case& c : cases) {
         Options o;
