@@ -27,6 +27,14 @@ namespace {
 std::atomic<bool> gInterrupted{false};
 void onSignal(int) { gInterrupted = true; }
 
+// Ctrl+C and SIGTERM end the game the way a quit does: the frame finishes, the loop stops, the scene and
+// the preference store close normally. Step 1 of each frame, in every mode.
+struct InterruptQuit : ob::EngineSystem {
+    void platformEvents(ob::Engine& engine) override {
+        if (gInterrupted) engine.requestQuit();
+    }
+};
+
 /// Headless: frames as fast as the clock allows, or paced to ~60 per second on the real clock.
 void runHeadless(ob::Engine& engine, const ob::app::Options& o) {
     const bool stepped = o.fixedDt > 0.0;
@@ -87,7 +95,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
+        InterruptQuit interruptQuit;  // outlives the engine that holds it
         ob::Engine engine;
+        engine.addSystem(&interruptQuit);
         if (o.fixedDt > 0.0 || offscreen) engine.useSteppedClock();
         ob::app::Services services(engine, o, headless);
         ob::app::Startup startup(engine, o);

@@ -1,5 +1,10 @@
 // The program as a QA script sees it: exit codes, error lines and the trace.
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <fstream>
@@ -94,6 +99,58 @@ TEST_F(ProgramTest, ScreenshotRendersOffscreenAndWritesAPng) {
     char magic[8] = {};
     file.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "a PNG file is written";
+}
+
+// The windowed game (on SDL's offscreen video driver, so no display is needed) ends on Ctrl+C and SIGTERM
+// as on a quit: exit status 0, the store closed with nothing left in its write-ahead log.
+TEST_F(ProgramTest, InterruptAndTerminateEndTheWindowedGameLikeAQuit) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+        const std::string store = ::testing::TempDir() + "program_signal_prefs.sqlite";
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            close(out[0]);
+            setenv("DISPLAY", ":0", 1);  // the program would otherwise fall back to headless
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(OB_OUTBREAK_EXE, OB_OUTBREAK_EXE, "--trace", "--prefs", store.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        close(out[1]);
+        // Wait for the boot scene's first frames, then signal.
+        std::string text;
+        char buf[4096];
+        ssize_t n;
+        while (text.find(" scene Boot\n") == std::string::npos && (n = read(out[0], buf, sizeof buf)) > 0)
+            text.append(buf, std::size_t(n));
+        const bool started = text.find(" scene Boot\n") != std::string::npos;
+        kill(child, sig);
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 1000 && done == 0; ++i) {  // a guard against a hang, not a timing check
+            done = waitpid(child, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, std::size_t(n));
+        close(out[0]);
+        if (text.find("no window could be opened") != std::string::npos)
+            GTEST_SKIP() << "no offscreen window can be made here: " << text;
+        ASSERT_TRUE(started) << text;
+        ASSERT_NE(done, 0) << "the game kept running after the signal";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << text;
+        std::ifstream wal(store + "-wal");
+        EXPECT_FALSE(wal.good()) << "the store was closed, its log checkpointed";
+    }
 }
 
 TEST_F(ProgramTest, ExportSoundsWritesWavFiles) {
