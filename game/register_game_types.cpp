@@ -35,6 +35,7 @@
 #include "game/level/missions_data.h"
 #include "game/level/mode_selection_manager.h"
 #include "game/level/zombies_data_manager.h"
+#include "game/screens/back_key.h"
 #include "game/screens/banner_keyframes.h"
 #include "game/screens/game_gui_assigner.h"
 #include "game/screens/game_gui_manager.h"
@@ -60,6 +61,7 @@ void registerGameTypes() {
     GameGUI_Manager::registerType();
     GUI_EventsCaller::registerType();
     GameGUI_Assigner::registerType();
+    BackKey::registerType();
     GameplayGUI_Assigner::registerType();
     Gameplay_EventsCaller::registerType();
     AnimationEvent::registerType();

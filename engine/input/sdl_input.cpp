@@ -31,6 +31,7 @@ KeyCode keyOf(SDL_Scancode sc) {
         case SDL_SCANCODE_KP_ENTER:
             return KeyCode::Return;
         case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:  // Android's back button
             return KeyCode::Escape;
         case SDL_SCANCODE_TAB:
             return KeyCode::Tab;

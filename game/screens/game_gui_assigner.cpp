@@ -102,15 +102,16 @@ void GameGUI_Assigner::onEventDestroy() {
 
 void GameGUI_Assigner::destroyEventObject() {
     if (eventListenerName.empty()) return;
-    ob::Engine& engine = ob::Engine::current();
-    // A screen closed earlier this frame is still found by name until the frame ends: skip it, or a
-    // channel raised twice in one frame would close that copy again and leave the new one up.
-    for (ob::GameObject* screen : engine.rootObjects()) {
-        if (screen->activeInHierarchy() && !screen->destroyPending() && screen->name() == eventListenerName) {
-            engine.destroy(*screen);
-            return;
-        }
-    }
+    // The copy closed earlier this frame is passed over, or a channel raised twice in one frame would
+    // close it again and leave the new one up.
+    if (ob::GameObject* screen = liveScreen(eventListenerName)) ob::Engine::current().destroy(*screen);
+}
+
+ob::GameObject* GameGUI_Assigner::liveScreen(std::string_view name) {
+    // A screen closed earlier this frame still answers to its name until the frame ends.
+    for (ob::GameObject* root : ob::Engine::current().rootObjects())
+        if (root->activeInHierarchy() && !root->destroyPending() && root->name() == name) return root;
+    return nullptr;
 }
 
 void GameGUI_Assigner::onEnable() {

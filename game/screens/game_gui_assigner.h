@@ -4,6 +4,7 @@
 // applies the settings toggles and tells the ads manager what to show. Restart and back-to-menu reload
 // the scene; the new presenter then shows the HUD or the menu.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -43,6 +44,8 @@ class GameGUI_Assigner : public ob::Component {
     /// Destroys (at the end of the frame) the active screen named as the one shown last, if any; a copy
     /// already being destroyed is passed over.
     void destroyEventObject();
+    /// The active screen instance of that name ("Menu_GUI(Clone)"), passing over one being destroyed.
+    static ob::GameObject* liveScreen(std::string_view name);
 
     void onEnable() override;
     void onDisable() override;

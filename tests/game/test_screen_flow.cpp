@@ -6,6 +6,7 @@
 
 #include "engine/audio/register_audio_types.h"
 #include "engine/core/trace.h"
+#include "engine/input/input_system.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/platform/ads/null_ads_sdk.h"
@@ -103,6 +104,14 @@ class ScreenFlow : public GameTest {
 
     float timeScale() { return engine.time().timeScale(); }
 
+    /// Escape pressed for one frame and released, through the input layer.
+    void escape() {
+        ob::InputSystem::of(engine).scripted().pressKey(ob::KeyCode::Escape);
+        frames(1, kFrame);
+        ob::InputSystem::of(engine).scripted().releaseKey(ob::KeyCode::Escape);
+        frames(1, kFrame);
+    }
+
     ob::YamlSceneSource source;
     std::ostringstream trace;
     ob::NullAdsSdk adsSdk{ob::NullAdsDef{true}};
@@ -137,6 +146,32 @@ TEST_F(ScreenFlow, AScreenChannelRaisedTwiceInOneFrameLeavesOneScreen) {
     for (ob::GameObject* go : engine.rootObjects()) live += go->name() == "Settings_GUI(Clone)";
     EXPECT_EQ(live, 1);
     EXPECT_EQ(screen("Menu_GUI"), nullptr);
+}
+
+TEST_F(ScreenFlow, EscapePausesALevelAndGoesBackOnAScreen) {
+    startGame();
+    escape();
+    EXPECT_NE(screen("GameQuit_GUI"), nullptr) << "back on the menu asks whether to quit";
+    escape();
+    EXPECT_NE(screen("Menu_GUI"), nullptr) << "and back again answers no";
+    EXPECT_FALSE(engine.quitRequested());
+    tap("PlayBtn");
+    escape();
+    EXPECT_NE(screen("Menu_GUI"), nullptr);
+    EXPECT_EQ(screen("ModeSelection_GUI"), nullptr);
+
+    enterLevel(1);
+    escape();
+    EXPECT_NE(screen("Pause_GUI"), nullptr);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f);
+    tap("SettingsBtn");
+    escape();
+    EXPECT_NE(screen("Pause_GUI"), nullptr) << "the settings close back to the pause screen";
+    escape();
+    EXPECT_NE(screen("Gameplay_GUI"), nullptr);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    frames(10, kFrame);
+    EXPECT_NE(screen("Gameplay_GUI"), nullptr) << "a held or released key does not act again";
 }
 
 TEST_F(ScreenFlow, ALevelButtonLeadsThroughAReloadToTheHudAndThenTheBriefingOverAStoppedGame) {

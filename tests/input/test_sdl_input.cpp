@@ -44,6 +44,8 @@ TEST_F(SdlInputTest, KeysIncludingTheKeypadReachKeyCodesAndButtons) {
     pump({key(SDL_SCANCODE_KP_MINUS, true), key(SDL_SCANCODE_SPACE, false)});
     EXPECT_TRUE(in.getKey(KeyCode::KeypadMinus));
     EXPECT_TRUE(in.getButtonUp("Jump"));
+    pump({key(SDL_SCANCODE_AC_BACK, true)});
+    EXPECT_TRUE(in.getKeyDown(KeyCode::Escape)) << "Android's back button reads as Escape";
 }
 
 TEST_F(SdlInputTest, MouseButtonsAndWheelButNotTheMouseThatTouchesFake) {
