@@ -1,5 +1,6 @@
 #include "game/register_game_types.h"
 
+#include "engine/reflect/registry.h"
 #include "game/ads/ad_initialization.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/gdpr_script.h"
@@ -44,9 +45,7 @@
 #include "game/screens/gui_events_caller.h"
 
 void registerGameTypes() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
+    if (!ob::Registry::instance().firstTime("game")) return;
     // The sounds and sprites scene data names.
     content::registerGameContent();
 

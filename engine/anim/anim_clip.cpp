@@ -5,6 +5,7 @@
 
 #include "engine/anim/anim_yaml.h"
 #include "engine/core/math.h"
+#include "engine/reflect/registry.h"
 
 namespace ob {
 namespace {
@@ -212,6 +213,10 @@ AnimClip* loadAnimClip(AssetStore& store, const std::string& path, std::string& 
     std::unique_ptr<AnimClip> clip = readAnimClip(path, error);
     if (!clip) return nullptr;
     return static_cast<AnimClip*>(store.addAsset(path, std::move(clip)));
+}
+
+void AnimClip::registerType() {
+    registerAsset<AnimClip>("AnimClip");
 }
 
 }  // namespace ob

@@ -47,6 +47,9 @@ class AnimClip : public Asset {
     /// adds whole cycles, one that does not loop stays at its end). Zero without a root track.
     RootMotion rootDelta(float fromNormalized, float toNormalized, bool looping, bool mirrored) const;
 
+    /// A data asset with no fields of its own: clips are read from their files.
+    static void registerType();
+
   private:
     RootKey rootAt(float normalized, bool looping) const;
 };

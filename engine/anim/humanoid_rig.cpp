@@ -172,6 +172,9 @@ HumanoidRig& buildHumanoidRig(GameObject& root, const HumanoidRigDef& def) {
 }
 
 void BodyPart::registerType() {
+    std::vector<std::pair<std::string, HumanBone>> bones;
+    for (int i = 0; i < kHumanBoneCount; ++i) bones.emplace_back(humanBoneName(HumanBone(i)), HumanBone(i));
+    registerEnum<HumanBone>(std::move(bones));
     registerEnum<BodyShape>({{"Box", BodyShape::Box}, {"Capsule", BodyShape::Capsule}});
     registerComponent<BodyPart>("BodyPart")
         .field("shape", &BodyPart::shape)

@@ -240,6 +240,9 @@ void WeaponAnimation::advance(float dt) {
 }
 
 void WeaponAnimation::registerType() {
+    registerEnum<WrapMode>(
+        {{"Once", WrapMode::Once}, {"Loop", WrapMode::Loop}, {"ClampForever", WrapMode::ClampForever}});
+    registerEnum<QueueMode>({{"CompleteOthers", QueueMode::CompleteOthers}, {"PlayNow", QueueMode::PlayNow}});
     registerAsset<WeaponClipSet>("WeaponClipSet");
     auto t = registerComponent<WeaponAnimation>("WeaponAnimation");
     t.field("clips", &WeaponAnimation::clips)

@@ -3,13 +3,12 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/reflect/registry.h"
 
 namespace ob {
 
 void registerAudioTypes() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
+    if (!Registry::instance().firstTime("audio")) return;
     AudioClip::registerType();
     AudioSource::registerType();
     AudioListener::registerType();

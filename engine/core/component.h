@@ -33,6 +33,9 @@ public:
     /// Enabled, on an object active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
 
+    /// The fields every component has in data (`enabled`); defined with the registry in engine/reflect.
+    static void registerType();
+
     // --- hooks ---
     virtual void onCreate() {}
     virtual void onEnable() {}

@@ -18,6 +18,8 @@ public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
+    /// The operations data may call on an object; defined with the registry in engine/reflect.
+    static void registerType();
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

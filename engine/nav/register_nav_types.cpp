@@ -9,8 +9,7 @@
 namespace ob {
 
 void registerNavTypes() {
-    // Registering again would free the descriptions that loaded scenes point at.
-    if (Registry::instance().find("NavMeshAgent")) return;
+    if (!Registry::instance().firstTime("nav")) return;
     NavMeshSettings::registerType();
     NavMeshSurface::registerType();
     OffMeshLink::registerType();

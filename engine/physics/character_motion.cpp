@@ -1,6 +1,7 @@
 #include "engine/physics/character_motion.h"
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/registry.h"
 #include "engine/physics/world_impl.h"
 
 namespace ob {
@@ -26,6 +27,18 @@ void CharacterMotion::onDisable() {
     Collider::onDisable();
     grounded_ = false;
     velocity_ = glm::vec3(0.0f);
+}
+
+void CharacterMotion::registerType() {
+    // its capsule centre is the collider's `center`
+    registerComponent<CharacterMotion>("CharacterMotion")
+        .base<Collider>()
+        .field("radius", &CharacterMotion::radius)
+        .field("height", &CharacterMotion::height)
+        .field("stepOffset", &CharacterMotion::stepOffset)
+        .field("slopeLimit", &CharacterMotion::slopeLimit)
+        .field("skinWidth", &CharacterMotion::skinWidth)
+        .field("minMoveDistance", &CharacterMotion::minMoveDistance);
 }
 
 }  // namespace ob

@@ -14,7 +14,6 @@ enum CollisionFlags : int { kCollidedNone = 0, kCollidedSides = 1, kCollidedAbov
 
 class CharacterMotion : public Collider {
   public:
-    glm::vec3 center{0.0f};          ///< capsule centre, local metres
     float radius = 0.5f;             ///< metres [Limit: > 0]
     float height = 2.0f;             ///< end to end, metres [Limit: >= 2 × radius]
     float stepOffset = 0.3f;         ///< highest step climbed, metres [Limit: >= 0, < height]
@@ -34,6 +33,7 @@ class CharacterMotion : public Collider {
 
     ColliderShape shape() const override;
     void onDisable() override;
+    static void registerType();
 
   private:
     bool grounded_ = false;

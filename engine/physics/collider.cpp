@@ -1,6 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/registry.h"
 #include "engine/physics/world_impl.h"
 
 namespace ob {
@@ -12,6 +13,26 @@ void Collider::onEnable() {
 void Collider::onDisable() {
     if (Engine* e = gameObject().engine())
         if (PhysicsWorld* w = PhysicsWorld::find(*e)) w->impl().removeCollider(*this);
+}
+
+void Collider::registerType() {
+    registerBase<Collider>("Collider").field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
+}
+
+void BoxCollider::registerType() {
+    registerComponent<BoxCollider>("BoxCollider").base<Collider>().field("size", &BoxCollider::size);
+}
+
+void SphereCollider::registerType() {
+    registerComponent<SphereCollider>("SphereCollider").base<Collider>().field("radius", &SphereCollider::radius);
+}
+
+void CapsuleCollider::registerType() {
+    registerComponent<CapsuleCollider>("CapsuleCollider")
+        .base<Collider>()
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height)
+        .field("direction", &CapsuleCollider::direction);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -35,6 +35,7 @@ class Collider : public Component {
   public:
     /// True: reports contacts and blocks nothing. May change at run time (read every physics step).
     bool isTrigger = false;
+    glm::vec3 center{0.0f};  ///< the shape's centre, local metres (before scale)
 
     /// The primitive, local to the object. Read every physics step, so fields may change at any time.
     virtual ColliderShape shape() const = 0;
@@ -43,6 +44,9 @@ class Collider : public Component {
 
     void onEnable() override;
     void onDisable() override;
+
+    /// `isTrigger` and `center`, shared by every collider type.
+    static void registerType();
 
     PhysicsSlot& physicsSlot() { return slot_; }  ///< internal to the physics world
 
@@ -53,29 +57,29 @@ class Collider : public Component {
 /// A box: `center` and full `size` in local metres (scaled by the object's scale).
 class BoxCollider : public Collider {
   public:
-    glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
     ColliderShape shape() const override;
+    static void registerType();
 };
 
 /// A sphere of `radius` metres around `center`. A radius of 0 or less touches nothing. The radius may change
 /// every step (the player's awareness sensor grows and shrinks).
 class SphereCollider : public Collider {
   public:
-    glm::vec3 center{0.0f};
     float radius = 0.5f;
     ColliderShape shape() const override;
+    static void registerType();
 };
 
 /// A capsule along a local axis: `height` end to end (caps included, at least 2 × radius), `direction`
 /// 0 = X, 1 = Y, 2 = Z.
 class CapsuleCollider : public Collider {
   public:
-    glm::vec3 center{0.0f};
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
     ColliderShape shape() const override;
+    static void registerType();
 };
 
 }  // namespace ob

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/reflect/registry.h"
 #include "engine/physics/world_impl.h"
 
 namespace ob {
@@ -96,6 +97,18 @@ void Ragdoll::release(const std::vector<Ref<Rigidbody>>& bodies, float force, co
         rb->addExplosionForce(force, centre, radius, upwardsModifier);
         for (Collider* c : rb->gameObject().getComponents<Collider>()) c->setEnabled(true);
     }
+}
+
+void RagdollJoint::registerType() {
+    registerEnum<JointKind>({{"ConeTwist", JointKind::ConeTwist}, {"Hinge", JointKind::Hinge}});
+    registerComponent<RagdollJoint>("RagdollJoint")
+        .field("connectedBody", &RagdollJoint::connectedBody)
+        .field("kind", &RagdollJoint::kind)
+        .field("axis", &RagdollJoint::axis)
+        .field("swingLimit", &RagdollJoint::swingLimit)
+        .field("twistLimit", &RagdollJoint::twistLimit)
+        .field("lowLimit", &RagdollJoint::lowLimit)
+        .field("highLimit", &RagdollJoint::highLimit);
 }
 
 }  // namespace ob

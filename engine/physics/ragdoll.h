@@ -29,6 +29,7 @@ class RagdollJoint : public Component {
 
     void onEnable() override;
     void onDisable() override;
+    static void registerType();
 
     PhysicsSlot& physicsSlot() { return slot_; }  ///< internal to the physics world
 

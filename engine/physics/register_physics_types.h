@@ -3,8 +3,8 @@
 
 namespace ob {
 
-/// Registers BoxCollider, SphereCollider, CapsuleCollider, Rigidbody, CharacterMotion, RagdollJoint and
-/// StaticGeometry with their fields, and the enumerations they use. Safe to call more than once.
+/// Registers the physics components, each through its class's registerType; the colliders share their
+/// Collider base's fields. Safe to call more than once.
 void registerPhysicsTypes();
 
 }  // namespace ob

@@ -59,6 +59,7 @@ class Rigidbody : public Component {
 
     void onEnable() override;
     void onDisable() override;
+    static void registerType();
 
     PhysicsSlot& physicsSlot() { return slot_; }  ///< internal to the physics world
 

@@ -1,5 +1,7 @@
 #include "engine/reflect/registry.h"
 
+#include <cstdlib>
+
 #include "engine/core/log.h"
 
 namespace ob {
@@ -121,13 +123,27 @@ void Response::invoke() const {
     }
 }
 
-void registerEngineTypes() {
-    // Registering again would free the operation descriptions that loaded responses point at.
-    if (Registry::instance().find("GameObject")) return;
-    auto& t = Registry::instance().add(typeid(GameObject), "GameObject", TypeRole::Object);
-    t.self = [](Object* o) -> void* { return static_cast<GameObject*>(o); };
-    t.isInstance = [](Object* o) { return dynamic_cast<GameObject*>(o) != nullptr; };
-    TypeBuilder<GameObject>(t).operation("SetActive", &GameObject::setActive);
+bool Registry::firstTime(std::string_view group) {
+    for (const std::string& g : groups_)
+        if (g == group) return false;
+    groups_.emplace_back(group);
+    return true;
 }
+
+const TypeDesc* componentRootType() {
+    const TypeDesc* root = Registry::instance().findByType(typeid(Component));
+    if (root) return root;
+    registerEngineTypes();
+    return Registry::instance().findByType(typeid(Component));
+}
+
+namespace detail {
+
+void missingBase(const std::string& type, const std::string& base) {
+    log::error("registry: ", type, " names ", base, " as its base before ", base, " registered");
+    std::abort();
+}
+
+}  // namespace detail
 
 }  // namespace ob

@@ -2,10 +2,16 @@
 // The type registry: each component, data asset and plain record type registers once, with its type
 // name (the game's class name), its fields by name and its public operations (no argument or one).
 // The scene loader builds objects from data through it; bound responses call operations through it.
+// Every type registers in a static registerType() next to its class; fields shared by a family of types
+// are registered once on the base class (registerBase) and pulled in with base<>(). Every component
+// inherits Component's own fields (`enabled`) without asking. This example is compiled and checked by
+// tests/reflect/test_registry.cpp:
 //
-//   void GameEvent::registerType() {
-//       auto& t = registerAsset<GameEvent>("GameEvent");
-//       t.operation("Raise", &GameEvent::Raise);
+//   void Lamp::registerType() {
+//       registerComponent<Lamp>("Lamp")
+//           .base<Switch>()
+//           .field("brightness", &Lamp::brightness)
+//           .operation("Flicker", &Lamp::flicker);
 //   }
 #include <functional>
 #include <map>
@@ -112,12 +118,20 @@ public:
     const EnumDesc* findEnum(std::type_index type) const;
     void addEnum(std::type_index type, EnumDesc desc);
     std::vector<std::string> typeNames() const;
+    /// True the first time `group` is named. A folder's list of registrations runs once: registering
+    /// a type again would free the operation descriptions that loaded responses point at.
+    bool firstTime(std::string_view group);
 
 private:
     std::map<std::string, std::unique_ptr<TypeDesc>, std::less<>> byName_;
     std::map<std::type_index, TypeDesc*> byType_;
     std::map<std::type_index, EnumDesc> enums_;
+    std::vector<std::string> groups_;
 };
+
+/// The description of Component itself, the implicit base of every component type (registered on
+/// first use).
+const TypeDesc* componentRootType();
 
 // ---------------------------------------------------------------------------------------------------
 namespace detail {
@@ -226,6 +240,17 @@ decltype(auto) argValue(const ActionArg& a) {
     else return dynamic_cast<std::remove_pointer_t<D>*>(a.object.object());
 }
 
+/// Programmer error: base<B>() before B registered. Logs and aborts.
+[[noreturn]] void missingBase(const std::string& type, const std::string& base);
+
+template <class C>
+void describeSelf(TypeDesc& d) {
+    d.self = [](Object* o) -> void* { return static_cast<C*>(o); };
+    d.isInstance = [](Object* o) { return dynamic_cast<C*>(o) != nullptr; };
+    if constexpr (std::is_base_of_v<Component, C> && !std::is_same_v<C, Component>)
+        d.base = componentRootType();
+}
+
 }  // namespace detail
 
 template <class C>
@@ -266,11 +291,12 @@ public:
         desc_.operations.push_back(std::move(op));
         return *this;
     }
-    /// Inherits the fields and operations registered for a base type.
+    /// Inherits the fields and operations registered for a base type, which must be registered first.
     template <class B>
     TypeBuilder& base() {
-        static_assert(std::is_base_of_v<B, C>);
+        static_assert(std::is_base_of_v<B, C> && !std::is_same_v<B, C>);
         desc_.base = Registry::instance().findByType(typeid(B));
+        if (!desc_.base) detail::missingBase(desc_.name, demangledTypeName(typeid(B)));
         return *this;
     }
     TypeDesc& desc() { return desc_; }
@@ -287,8 +313,7 @@ TypeBuilder<C> registerComponent(const std::string& name) {
     rt.name = name;
     d.componentType = &rt;
     d.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
-    d.self = [](Object* o) -> void* { return static_cast<C*>(o); };
-    d.isInstance = [](Object* o) { return dynamic_cast<C*>(o) != nullptr; };
+    detail::describeSelf<C>(d);
     return TypeBuilder<C>(d);
 }
 
@@ -297,8 +322,18 @@ TypeBuilder<C> registerAsset(const std::string& name) {
     static_assert(std::is_base_of_v<Asset, C>);
     TypeDesc& d = Registry::instance().add(typeid(C), name, TypeRole::Asset);
     d.createAsset = [] { return std::unique_ptr<Asset>(std::make_unique<C>()); };
-    d.self = [](Object* o) -> void* { return static_cast<C*>(o); };
-    d.isInstance = [](Object* o) { return dynamic_cast<C*>(o) != nullptr; };
+    detail::describeSelf<C>(d);
+    return TypeBuilder<C>(d);
+}
+
+/// A base class of components or assets: the fields and operations its family shares, pulled in by
+/// each member with base<>(). Data cannot create it ("type: Collider" is a load error).
+template <class C>
+TypeBuilder<C> registerBase(const std::string& name) {
+    static_assert(std::is_base_of_v<Component, C> || std::is_base_of_v<Asset, C>);
+    TypeDesc& d = Registry::instance().add(
+        typeid(C), name, std::is_base_of_v<Component, C> ? TypeRole::Component : TypeRole::Asset);
+    detail::describeSelf<C>(d);
     return TypeBuilder<C>(d);
 }
 
@@ -317,7 +352,8 @@ void registerEnum(std::vector<std::pair<std::string, E>> values) {
     Registry::instance().addEnum(typeid(E), std::move(d));
 }
 
-/// Registers the engine's own types (GameObject operations and the engine components). Idempotent.
+/// Registers the core's own types: Component (the fields every component has) and GameObject (its
+/// operations). Idempotent.
 void registerEngineTypes();
 
 }  // namespace ob

@@ -1,5 +1,6 @@
 #include "engine/render/register_render_types.h"
 
+#include "engine/reflect/registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -11,9 +12,7 @@
 namespace ob {
 
 void registerRenderTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (!Registry::instance().firstTime("render")) return;
     Material::registerType();
     RenderTexture::registerType();
     MeshRenderer::registerType();

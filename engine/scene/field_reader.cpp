@@ -39,13 +39,20 @@ std::string enumNames(const EnumDesc& e) {
 
 std::string Where::label() const {
     if (parent) return parent->label() + (element ? "[" + std::to_string(index) + "]" : "." + field->name);
-    return (field->ownerType ? field->ownerType->name + "." : std::string()) + field->name;
+    const TypeDesc* type = owner ? owner : field->ownerType;
+    return (type ? type->name + "." : std::string()) + field->name;
 }
 
 const FieldDesc* Where::top() const {
     const Where* w = this;
     while (w->parent) w = w->parent;
     return w->field;
+}
+
+const TypeDesc* Where::topOwner() const {
+    const Where* w = this;
+    while (w->parent) w = w->parent;
+    return w->owner ? w->owner : w->field->ownerType;
 }
 
 Loader::Pending& Loader::addPending(FileContext& c, std::uint32_t target, std::string_view path,
@@ -250,6 +257,7 @@ bool Loader::readRef(FileContext& c, const Where& w, const yaml::Node& n, std::u
         Pending& p = addPending(c, out, n.text(), n.mark(), Need::Field);
         p.field = &f;
         p.top = w.top();
+        p.owner = w.topOwner();
         return true;
     }
     std::string_view kind;
@@ -284,6 +292,7 @@ bool Loader::readRef(FileContext& c, const Where& w, const yaml::Node& n, std::u
         Pending& p = addPending(c, out, path, pathNode->mark(), Need::Field);
         p.field = &f;
         p.top = w.top();
+        p.owner = w.topOwner();
         p.templ = tp;
     }
     return true;

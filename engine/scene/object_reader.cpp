@@ -244,17 +244,11 @@ bool Loader::readOverrides(FileContext& c, const yaml::Node* components, std::ui
 bool Loader::readComponentFields(FileContext& c, const yaml::Node& n, const TypeDesc& type,
                                  ComponentPlan& cp) {
     cp.begin = std::uint32_t(c.program.instrs.size());
-    std::string why;
     for (const yaml::MapEntry& e : n.entries()) {
         if (e.key == "type") continue;
-        if (e.key == "enabled") {
-            if (!e.value.asBool(cp.enabled, why)) return fail(c.file, e.value.mark(), "enabled: " + why);
-            cp.setsEnabled = true;
-            continue;
-        }
         const FieldDesc* field = type.findField(e.key);
         if (!field) return fail(c.file, e.keyMark, "unknown field \"" + e.key + "\" of type " + type.name);
-        if (!readField(c, Where{field}, e.value, 0)) return false;
+        if (!readField(c, Where{field, nullptr, false, 0, &type}, e.value, 0)) return false;
     }
     cp.end = std::uint32_t(c.program.instrs.size());
     return true;

@@ -223,7 +223,7 @@ bool Loader::readFile(AssetPlan& plan) {
         }
         const FieldDesc* field = type->findField(e.key);
         if (!field) return fail(file, e.keyMark, "unknown field \"" + e.key + "\" of type " + type->name);
-        if (!readField(c, Where{field}, e.value, 0)) return false;
+        if (!readField(c, Where{field, nullptr, false, 0, plan.type}, e.value, 0)) return false;
     }
     return true;
 }

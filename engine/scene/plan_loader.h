@@ -42,9 +42,13 @@ struct Where {
     const Where* parent = nullptr;
     bool element = false;  ///< a list element: shown as [index]
     std::uint32_t index = 0;
+    /// Outermost only: the type the file names, so an inherited field reads as "Button.interactable".
+    const TypeDesc* owner = nullptr;
     std::string label() const;
     /// The outermost field of the chain (a field of the component or asset itself).
     const FieldDesc* top() const;
+    /// The type that the outermost field is labelled with.
+    const TypeDesc* topOwner() const;
 };
 
 /// The file being read and the program its writes go to.
@@ -109,6 +113,7 @@ class Loader {
         std::string_view call;                     // CallTarget, CallArg: "Type.Operation" as written
         const TemplatePlan* templ = nullptr;       // set: a component of this template's root
         const FieldDesc* top = nullptr;            // Field: the component's or asset's own field
+        const TypeDesc* owner = nullptr;           // Field: the type written in the file
     };
 
     /// The asset or template files of one prepare: every plan it has met, and those it read itself.

@@ -5,8 +5,8 @@
 namespace ob::scene {
 namespace {
 
-std::string fieldLabel(const FieldDesc& top, const FieldDesc& leaf) {
-    std::string s = (top.ownerType ? top.ownerType->name + "." : std::string()) + top.name;
+std::string fieldLabel(const TypeDesc* owner, const FieldDesc& top, const FieldDesc& leaf) {
+    std::string s = (owner ? owner->name + "." : std::string()) + top.name;
     // a record's field goes by its name; a list element has no owner of its own
     if (&leaf != &top) s += leaf.ownerType ? "." + leaf.name : std::string("[]");
     return s;
@@ -85,7 +85,7 @@ bool Loader::resolve(Pending& p) {
     auto wrong = [&](const std::string& what) {
         std::string who =
             p.need == Need::Field
-                ? fieldLabel(*p.top, *p.field)
+                ? fieldLabel(p.owner, *p.top, *p.field)
                 : (p.need == Need::CallTarget ? "target of " : "argument of ") + std::string(p.call);
         return fail(*p.file, p.mark, who + ": " + what);
     };

@@ -33,7 +33,6 @@ void makeObjects(const Unit& u, BuiltUnit& b) {
         for (std::uint32_t k = 0; k < o.componentCount; ++k) {
             const ComponentPlan& cp = u.components[o.firstComponent + k];
             std::unique_ptr<Component> c = cp.type->createComponent();
-            if (!cp.enabled) c->setEnabled(false);
             b.components[o.firstComponent + k] =
                 &go->addComponentOwned(std::move(c), *cp.type->componentType);
         }
@@ -53,7 +52,6 @@ void fillUnit(const Unit& u, const BuiltUnit& b, const AssetStore& store) {
         Component& c = *b.objects[ov.object]->components()[ov.overrides];
         BuildScope scope{b.objects.data(), ov.objectBase, &store};
         writeFields(*ov.program, ov.begin, ov.end, c, scope);
-        if (ov.setsEnabled) c.setEnabled(ov.enabled);
     }
 }
 

@@ -137,8 +137,6 @@ struct ComponentPlan {
     std::uint32_t objectBase = 0;  ///< added to the program's object indices to get this unit's
     std::uint32_t object = 0;      ///< owner, unit-local
     std::uint32_t overrides = 0;   ///< overrides only: index of the changed component on `object`
-    bool enabled = true;
-    bool setsEnabled = false;  ///< overrides only: `enabled` was written
 };
 
 /// A tree (templates: one root, index 0) or a forest (scenes) of objects, parents before children, in

@@ -1,7 +1,6 @@
 #include "engine/ui/button.h"
 
 #include "engine/reflect/registry.h"
-#include "engine/ui/ui_fields.h"
 
 namespace ob::ui {
 
@@ -25,12 +24,12 @@ void Button::onPointerClick(const PointerEvent&) {
 }
 
 void Button::registerType() {
-    auto t = registerComponent<Button>("Button");
-    registerSelectableFields(t);
-    t.field("onClick", &Button::onClick)
+    registerComponent<Button>("Button")
+        .base<Selectable>()
+        .field("onClick", &Button::onClick)
         .field("onPress", &Button::onPress)
-        .field("onRelease", &Button::onRelease);
-    t.operation("Press", &Button::press);
+        .field("onRelease", &Button::onRelease)
+        .operation("Press", &Button::press);
 }
 
 }  // namespace ob::ui

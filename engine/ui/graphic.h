@@ -29,6 +29,9 @@ class Graphic : public Component {
     /// Appends the widget's triangles. Called in the render step for active, enabled widgets only.
     virtual void populate(UiDrawList& out, const DrawState& state) = 0;
 
+    /// `color` and `raycastTarget`, shared by every widget that draws.
+    static void registerType();
+
   private:
     Color tint_;
 };

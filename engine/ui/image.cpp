@@ -6,7 +6,6 @@
 #include "engine/reflect/registry.h"
 #include "engine/ui/image_geometry.h"
 #include "engine/ui/sprite_atlas.h"
-#include "engine/ui/ui_fields.h"
 
 namespace ob::ui {
 namespace {
@@ -66,9 +65,9 @@ void Image::registerType() {
     registerEnum<FillMethod>({{"Horizontal", FillMethod::Horizontal},
                               {"Vertical", FillMethod::Vertical},
                               {"Radial360", FillMethod::Radial360}});
-    auto t = registerComponent<Image>("Image");
-    registerGraphicFields(t);
-    t.field("sprite", &Image::sprite)
+    registerComponent<Image>("Image")
+        .base<Graphic>()
+        .field("sprite", &Image::sprite)
         .field("imageType", &Image::type)  // "type" names the component itself in scene data
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)

@@ -1,7 +1,6 @@
 #include "engine/ui/raw_image.h"
 
 #include "engine/reflect/registry.h"
-#include "engine/ui/ui_fields.h"
 
 namespace ob::ui {
 
@@ -17,9 +16,10 @@ void RawImage::populate(UiDrawList& out, const DrawState& state) {
 }
 
 void RawImage::registerType() {
-    auto t = registerComponent<RawImage>("RawImage");
-    registerGraphicFields(t);
-    t.field("texture", &RawImage::texture).field("uvRect", &RawImage::uvRect);
+    registerComponent<RawImage>("RawImage")
+        .base<Graphic>()
+        .field("texture", &RawImage::texture)
+        .field("uvRect", &RawImage::uvRect);
 }
 
 }  // namespace ob::ui

@@ -1,9 +1,19 @@
 #include "engine/ui/selectable.h"
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/registry.h"
 #include "engine/ui/canvas_group.h"
 
 namespace ob::ui {
+
+void Selectable::registerType() {
+    registerBase<Selectable>("Selectable")
+        .field("interactable", &Selectable::interactable)
+        .field("targetGraphic", &Selectable::targetGraphic)
+        .field("normalColor", &Selectable::normalColor)
+        .field("pressedColor", &Selectable::pressedColor)
+        .field("disabledColor", &Selectable::disabledColor);
+}
 
 bool Selectable::isInteractable() const {
     return interactable && groupStateOf(gameObject()).interactable;

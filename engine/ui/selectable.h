@@ -30,6 +30,9 @@ class Selectable : public Component, public PointerHandler {
     /// Applies the state's tint; the UI system calls it before drawing.
     void updateTint();
 
+    /// The interactable flag and the state tints, shared by every control.
+    static void registerType();
+
   protected:
     Graphic* tintTarget() const;
 

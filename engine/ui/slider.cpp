@@ -5,7 +5,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/registry.h"
-#include "engine/ui/ui_fields.h"
 
 namespace ob::ui {
 namespace {
@@ -99,17 +98,17 @@ void Slider::registerType() {
                                    {"RightToLeft", SliderDirection::RightToLeft},
                                    {"BottomToTop", SliderDirection::BottomToTop},
                                    {"TopToBottom", SliderDirection::TopToBottom}});
-    auto t = registerComponent<Slider>("Slider");
-    registerSelectableFields(t);
-    t.field("minValue", &Slider::minValue)
+    registerComponent<Slider>("Slider")
+        .base<Selectable>()
+        .field("minValue", &Slider::minValue)
         .field("maxValue", &Slider::maxValue)
         .field("wholeNumbers", &Slider::wholeNumbers)
         .field("direction", &Slider::direction)
         .field("value", &Slider::value_)
         .field("fillRect", &Slider::fillRect)
         .field("handleRect", &Slider::handleRect)
-        .field("onValueChanged", &Slider::onValueChanged);
-    t.operation("SetValue", &Slider::setValue);
+        .field("onValueChanged", &Slider::onValueChanged)
+        .operation("SetValue", &Slider::setValue);
 }
 
 }  // namespace ob::ui

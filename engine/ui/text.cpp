@@ -1,24 +1,12 @@
 #include "engine/ui/text.h"
 
 #include "engine/reflect/registry.h"
-#include "engine/ui/ui_fields.h"
 
 namespace ob::ui {
 namespace {
 
 Color multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
-template <class T>
-void registerTextFields(TypeBuilder<T>& t) {
-    registerGraphicFields(t);
-    t.field("text", &Text::text)
-        .field("fontSize", &Text::fontSize)
-        .field("alignment", &Text::alignment)
-        .field("bold", &Text::bold)
-        .field("wrap", &Text::wrap)
-        .field("lineSpacing", &Text::lineSpacing);
 }
 
 }  // namespace
@@ -62,13 +50,18 @@ void Text::registerType() {
                               {"LowerLeft", TextAnchor::LowerLeft},
                               {"LowerCenter", TextAnchor::LowerCenter},
                               {"LowerRight", TextAnchor::LowerRight}});
-    auto t = registerComponent<Text>("Text");
-    registerTextFields(t);
+    registerComponent<Text>("Text")
+        .base<Graphic>()
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("alignment", &Text::alignment)
+        .field("bold", &Text::bold)
+        .field("wrap", &Text::wrap)
+        .field("lineSpacing", &Text::lineSpacing);
 }
 
 void RichText::registerType() {
-    auto t = registerComponent<RichText>("RichText");
-    registerTextFields(t);
+    registerComponent<RichText>("RichText").base<Text>();
 }
 
 }  // namespace ob::ui

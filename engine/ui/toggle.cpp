@@ -2,7 +2,6 @@
 
 #include "engine/reflect/registry.h"
 #include "engine/ui/image.h"
-#include "engine/ui/ui_fields.h"
 
 namespace ob::ui {
 
@@ -35,14 +34,14 @@ void Toggle::updateVisuals() {
 }
 
 void Toggle::registerType() {
-    auto t = registerComponent<Toggle>("Toggle");
-    registerSelectableFields(t);
-    t.field("isOn", &Toggle::isOn_)
+    registerComponent<Toggle>("Toggle")
+        .base<Selectable>()
+        .field("isOn", &Toggle::isOn_)
         .field("graphic", &Toggle::graphic)
         .field("spriteOn", &Toggle::spriteOn)
         .field("spriteOff", &Toggle::spriteOff)
-        .field("onValueChanged", &Toggle::onValueChanged);
-    t.operation("SetIsOn", &Toggle::setIsOn);
+        .field("onValueChanged", &Toggle::onValueChanged)
+        .operation("SetIsOn", &Toggle::setIsOn);
 }
 
 }  // namespace ob::ui

@@ -306,16 +306,16 @@ TEST_F(GameEventTest, ScenesCanNameEveryChannelAndOperation) {
                                                   "MoreLevelsComingSoon",
                                                   "SurvivalWaveNum"};
     std::vector<std::string> names;
-    for (const ob::FieldDesc* f : screens->allFields()) {
-        names.push_back(f->name);
-        EXPECT_EQ(f->kind, ob::FieldKind::AssetRef) << f->name;
+    for (const ob::FieldDesc& f : screens->fields) {  // its own, past Component's
+        names.push_back(f.name);
+        EXPECT_EQ(f.kind, ob::FieldKind::AssetRef) << f.name;
     }
     EXPECT_EQ(names, screenChannels);
 
     const ob::TypeDesc* gameplay = reg.find("GamePlayEventsManager");
     ASSERT_NE(gameplay, nullptr);
     names.clear();
-    for (const ob::FieldDesc* f : gameplay->allFields()) names.push_back(f->name);
+    for (const ob::FieldDesc& f : gameplay->fields) names.push_back(f.name);
     EXPECT_EQ(names, (std::vector<std::string>{"EnemyDie", "PlayerHide", "playerAutoShootON",
                                                "playerAutoShootOff", "playerHealthkits"}));
 

@@ -142,12 +142,14 @@ TEST_F(SceneLoaderTest, TemplateInstancesInAScenePointAtTheirOwnParts) {
     EXPECT_EQ(crate.tag(), "Crate");
     EXPECT_EQ(crate.transform().localPosition(), glm::vec3(5, 0, 0));
     EXPECT_EQ(crate.getComponent<Counter>()->total, 7) << "the instance's override";
+    EXPECT_FALSE(crate.getComponent<Counter>()->enabled()) << "enabled is overridden like any field";
     auto& e = *crate.getComponent<Everything>();
     GameObject& lid = crate.transform().child(0)->gameObject();
     EXPECT_EQ(e.other.get(), &lid);
     EXPECT_EQ(e.counter.get(), crate.getComponent<Counter>()) << "\"/\" is the instance's root";
     EXPECT_EQ(engine.assets().findTemplate("templates/Crate")->getComponent<Counter>()->total, 2)
         << "the template keeps its own value";
+    EXPECT_TRUE(engine.assets().findTemplate("templates/Crate")->getComponent<Counter>()->enabled());
 }
 
 TEST_F(SceneLoaderTest, NestedInstancesTakeOverridesOfTheirPartsByPath) {
@@ -291,6 +293,8 @@ TEST_F(SceneLoaderTest, MalformedInputIsAnErrorAtItsLineAndColumn) {
          "        onHit: [{target: /A, call: Counter.Take, arg: {asset: data/Other}}]\n",
          7, 63,
          "Counter.Take takes an object reference: a TestSettings, found asset data/Other (a OtherAsset)"},
+        {"enabled not a flag", "  - name: A\n    components:\n      - {type: Counter, enabled: maybe}\n", 5,
+         34, "Counter.enabled: expected true or false"},
         {"missing name", "  - tag: Player\n", 3, 5, "missing required key \"name\" in an object"},
         {"missing type", "  - name: A\n    components:\n      - enabled: false\n", 5, 9,
          "missing required key \"type\" in a component"},
