@@ -296,6 +296,8 @@ TEST_F(SceneLoaderTest, MalformedInputIsAnErrorAtItsLineAndColumn) {
         {"enabled not a flag", "  - name: A\n    components:\n      - {type: Counter, enabled: maybe}\n", 5,
          34, "Counter.enabled: expected true or false"},
         {"missing name", "  - tag: Player\n", 3, 5, "missing required key \"name\" in an object"},
+        {"a base type", "  - name: A\n    components:\n      - type: Component\n", 5, 15,
+         "type Component is not a component type"},
         {"missing type", "  - name: A\n    components:\n      - enabled: false\n", 5, 9,
          "missing required key \"type\" in a component"},
         {"unknown layer", "  - name: A\n    layer: Nowhere\n", 4, 12, "unknown layer \"Nowhere\""},
