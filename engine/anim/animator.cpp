@@ -167,6 +167,7 @@ Transform* Animator::GetBoneTransform(HumanBone bone) const {
 
 void Animator::registerType() {
     registerAsset<AnimatorController>("AnimatorController");
+    registerAssetKind("AnimatorController", readControllerAsset);
     auto t = registerComponent<Animator>("Animator");
     t.field("controller", &Animator::controller_)
         .field("applyRootMotion", &Animator::applyRootMotion)

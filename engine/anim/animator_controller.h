@@ -13,6 +13,7 @@
 #include "engine/anim/anim_clip.h"
 #include "engine/anim/state_callback.h"
 #include "engine/core/asset_store.h"
+#include "engine/scene/asset_kind.h"
 
 namespace ob {
 
@@ -89,6 +90,9 @@ class AnimatorController : public Asset {
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;
     int stateCount = 0;
+    /// Clips the controller keeps alive itself, shared by its copies: those of a controller named by a
+    /// scene file (read where no store may be touched). Empty when loaded into a store, which holds them.
+    std::vector<std::shared_ptr<const AnimClip>> ownClips;
 
     /// Index of the parameter, or −1.
     int findParameter(std::string_view name) const;
@@ -109,6 +113,10 @@ class AnimatorController : public Asset {
 /// with `error` = "file:line:column: what". An Animator can use it once it is in an AssetStore.
 std::unique_ptr<AnimatorController> readAnimatorController(const std::string& path, AssetStore& store,
                                                            std::string& error);
+
+/// The asset-kind reader of controller files, so scene files can name them as `{asset: path}`: clips
+/// come from the clip folder and are kept by the controller. Touches no engine state.
+std::unique_ptr<const ReadAsset> readControllerAsset(const yaml::Document& doc, std::string& error);
 
 /// The controller loaded once per path in the store. On failure logs the error and returns nullptr
 /// (`error`, when given, receives it too).

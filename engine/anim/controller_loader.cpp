@@ -57,13 +57,18 @@ const char* typeName(AnimatorParameterType t) {
     return "?";
 }
 
+// Clips go into `store` when there is one; without, the controller keeps its own (read off the main
+// thread, where no store may be touched).
 class ControllerReader {
   public:
-    ControllerReader(const std::string& path, AssetStore& store) : r_(path), store_(store) {}
+    ControllerReader(const std::string& path, AssetStore* store) : r_(path), store_(store) {}
 
-    std::unique_ptr<AnimatorController> read() {
+    std::unique_ptr<AnimatorController> readFile() {
         yaml::Document doc;
         if (!animyaml::parseFile(r_, r_.file(), doc)) return nullptr;
+        return read(doc);
+    }
+    std::unique_ptr<AnimatorController> read(const yaml::Document& doc) {
         auto c = std::make_unique<AnimatorController>();
         c_ = c.get();
         if (!readRoot(doc.root())) return nullptr;
@@ -241,7 +246,7 @@ class ControllerReader {
             std::string name;
             if (!r_.readString(*clip, name)) return false;
             std::string err;
-            m.clip = loadAnimClip(store_, clipDir_ + name + ".yaml", err);
+            m.clip = findClip(clipDir_ + name + ".yaml", err);
             if (!m.clip) return r_.fail(*clip, "clip \"" + name + "\" cannot be loaded: " + err);
             return true;
         }
@@ -444,8 +449,18 @@ class ControllerReader {
         return true;
     }
 
+    const AnimClip* findClip(const std::string& path, std::string& error) {
+        if (store_) return loadAnimClip(*store_, path, error);
+        if (auto it = ownClips_.find(path); it != ownClips_.end()) return it->second;
+        std::shared_ptr<const AnimClip> read = readAnimClip(path, error);
+        if (!read) return nullptr;
+        c_->ownClips.push_back(read);
+        return ownClips_.emplace(path, read.get()).first->second;
+    }
+
     animyaml::Reader r_;
-    AssetStore& store_;
+    AssetStore* store_;
+    std::map<std::string, const AnimClip*> ownClips_;  // by file, without a store
     AnimatorController* c_ = nullptr;
     std::string clipDir_;
 };
@@ -454,8 +469,8 @@ class ControllerReader {
 
 std::unique_ptr<AnimatorController> readAnimatorController(const std::string& path, AssetStore& store,
                                                            std::string& error) {
-    ControllerReader reader(path, store);
-    std::unique_ptr<AnimatorController> c = reader.read();
+    ControllerReader reader(path, &store);
+    std::unique_ptr<AnimatorController> c = reader.readFile();
     if (!c) {
         error = reader.error();
         return nullptr;
@@ -480,6 +495,30 @@ AnimatorController* loadAnimatorController(AssetStore& store, const std::string&
         return nullptr;
     }
     return static_cast<AnimatorController*>(store.addAsset(path, std::move(c)));
+}
+
+namespace {
+
+class ReadController final : public ReadAsset {
+  public:
+    explicit ReadController(std::unique_ptr<AnimatorController> c) : c_(std::move(c)) {}
+    // Copies share the clips, which nothing changes once read.
+    std::unique_ptr<Asset> make() const override { return std::make_unique<AnimatorController>(*c_); }
+
+  private:
+    std::unique_ptr<AnimatorController> c_;
+};
+
+}  // namespace
+
+std::unique_ptr<const ReadAsset> readControllerAsset(const yaml::Document& doc, std::string& error) {
+    ControllerReader reader(doc.fileName(), nullptr);
+    std::unique_ptr<AnimatorController> c = reader.read(doc);
+    if (!c) {
+        error = reader.error();
+        return nullptr;
+    }
+    return std::make_unique<ReadController>(std::move(c));
 }
 
 }  // namespace ob

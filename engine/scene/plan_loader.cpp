@@ -211,6 +211,12 @@ bool Loader::readFile(AssetPlan& plan) {
         return fail(file, typeNode.mark(), "type " + type->name + " is not an asset type");
     plan.type = type;
     plan.name = lastSegment(plan.path);
+    if (const AssetReader* reader = findAssetKind(type->name)) {
+        std::string error;
+        plan.read = (*reader)(*plan.doc, error);
+        if (!plan.read && error_.empty()) error_ = error;
+        return plan.read != nullptr;
+    }
     FileContext c{file, plan.program, nullptr};
     for (const yaml::MapEntry& e : root.entries()) {
         if (e.key == "asset") continue;

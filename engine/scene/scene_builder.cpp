@@ -75,7 +75,7 @@ bool buildScene(const ScenePlan& plan, Engine& engine, std::string& error) {
     std::vector<std::pair<const AssetPlan*, Asset*>> newAssets;
     for (const auto& a : plan.assets) {
         if (store.findAsset(a->path)) continue;
-        std::unique_ptr<Asset> made = a->type->createAsset();
+        std::unique_ptr<Asset> made = a->read ? a->read->make() : a->type->createAsset();
         made->setName(a->name);
         newAssets.emplace_back(a.get(), store.addAsset(a->path, std::move(made)));
     }

@@ -13,6 +13,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/reflect/registry.h"
+#include "engine/scene/asset_kind.h"
 #include "engine/scene/yaml_document.h"
 
 namespace ob::scene {
@@ -162,6 +163,7 @@ struct AssetPlan : FilePlan {
     const TypeDesc* type = nullptr;
     std::string name;
     Program program;  ///< writes into the asset itself
+    std::shared_ptr<const ReadAsset> read;  ///< set for an asset kind's file: made by its reader, no writes
 };
 
 struct TemplatePlan : FilePlan {

@@ -4,7 +4,9 @@
 
 #include "anim_fixture.h"
 #include "engine/anim/weapon_animation.h"
+#include "engine/anim/register_anim_types.h"
 #include "engine/core/log.h"
+#include "engine/scene/yaml_scene_source.h"
 
 namespace obtest {
 namespace {
@@ -145,6 +147,42 @@ TEST_F(AnimTest, SyntaxErrorsAndFaultyClipsGiveTheirOwnFileLineAndColumn) {
     std::string gun = write("gun.yaml", "clips:\n  Fire:\n    keys: [[0, 0, 0, 0, 0, 0, 0], [0.1, 0, 0]]\n");
     EXPECT_EQ(ob::readWeaponClipSet(gun, error), nullptr);
     EXPECT_EQ(error.rfind(gun + ":3:35: expected [time, x, y, z, pitch, yaw, roll]", 0), 0u) << error;
+}
+
+TEST_F(AnimTest, ScenesNameControllerFilesAsAssets) {
+    ob::registerAnimTypes();
+    ob::YamlSceneSource source(std::string(OB_SOURCE_DIR) + "/tests/fixtures/scenes");
+    std::string error;
+    auto prepared = source.prepare("scenes/Animated", error);
+    ASSERT_TRUE(prepared && source.build(*prepared, engine, error)) << error;
+    ob::Animator& a = *engine.find("Waver")->getComponent<ob::Animator>();
+    ob::AnimatorController* c = a.controller();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c, engine.assets().findAsset("anim/Small")) << "kept in the store under its path";
+    EXPECT_EQ(c->name(), "Small");
+    ASSERT_GE(c->findState(0, "Wave"), 0);
+    EXPECT_FLOAT_EQ(c->layers[0].states[1].motion.clip->length, 2.5f) << "its clip read from its clip folder";
+    frames(1);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    a.SetTrigger("Go");
+    frames(2);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Wave")) << "the file's transitions run";
+
+    // Read once per source, made once per engine: a second engine gets its own controller.
+    ob::Engine other;
+    auto again = source.prepare("scenes/Animated", error);
+    ASSERT_TRUE(again && source.build(*again, other, error)) << error;
+    ob::AnimatorController* copy = other.find("Waver")->getComponent<ob::Animator>()->controller();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, c);
+    EXPECT_EQ(copy->layers[0].states[1].motion.clip, c->layers[0].states[1].motion.clip);
+
+    // The controller reader's own errors come through the scene loader with the controller's place.
+    EXPECT_EQ(source.prepareText("name: B\nobjects: [{name: W, components: [{type: Animator, controller: "
+                                 "{asset: anim/Broken}}]}]\n",
+                                 "b.yaml", error),
+              nullptr);
+    EXPECT_NE(error.find("anim/Broken.yaml:5:53: no state \"Nowhere\""), std::string::npos) << error;
 }
 
 class ShippedAssetsTest : public AnimTest {
