@@ -33,10 +33,9 @@ void bindInstanceAttributes(GLuint instanceBuffer, GLintptr offset) {
 
 bool Resources::init(int shadowMapSize, GLuint instanceBuffer) {
     instanceBuffer_ = instanceBuffer;
-    const Image white = makeImage(1, 1, 255, 255, 255, 255);
     TextureStore::Entry e;
     e.width = e.height = 1;
-    e.image = white;
+    e.pixels = [] { return makeImage(1, 1, 255, 255, 255, 255); };
     if (!upload(white_, e)) return false;
 
     shadowMapSize_ = shadowMapSize;
@@ -142,8 +141,11 @@ bool Resources::upload(GpuTexture& t, const TextureStore::Entry& e) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The pixels live only for the upload: the GPU copy is the one that stays.
+    const Image pixels = e.pixels ? e.pixels() : Image{};
+    const bool fits = !pixels.empty() && pixels.width == e.width && pixels.height == e.height;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 e.renderTarget ? nullptr : e.image.rgba.data());
+                 e.renderTarget || !fits ? nullptr : pixels.rgba.data());
     if (!e.renderTarget) return true;
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);

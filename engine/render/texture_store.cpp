@@ -11,27 +11,26 @@ TextureStore& TextureStore::instance() {
     return store;
 }
 
-TextureId TextureStore::add(Image image, TextureFilter filter) {
-    if (image.empty()) {
-        log::error("texture refused: empty image");
+TextureId TextureStore::add(int width, int height, PixelSource pixels, TextureFilter filter) {
+    if (width < 1 || height < 1 || !pixels) {
+        log::error("texture refused: ", width, "x", height, pixels ? "" : " with nothing to paint it");
         return kWhiteTexture;
     }
     Entry e;
-    e.width = image.width;
-    e.height = image.height;
-    e.image = std::move(image);
+    e.width = width;
+    e.height = height;
+    e.pixels = std::move(pixels);
     e.filter = filter;
     const TextureId id = next_++;
     entries_.emplace(id, std::move(e));
     return id;
 }
 
-bool TextureStore::update(TextureId id, Image image) {
+bool TextureStore::changed(TextureId id, int width, int height) {
     auto it = entries_.find(id);
-    if (it == entries_.end() || it->second.renderTarget || image.empty()) return false;
-    it->second.width = image.width;
-    it->second.height = image.height;
-    it->second.image = std::move(image);
+    if (it == entries_.end() || it->second.renderTarget || width < 1 || height < 1) return false;
+    it->second.width = width;
+    it->second.height = height;
     ++it->second.version;
     return true;
 }
@@ -65,6 +64,11 @@ void TextureStore::remove(TextureId id) {
 const TextureStore::Entry* TextureStore::find(TextureId id) const {
     auto it = entries_.find(id);
     return it == entries_.end() ? nullptr : &it->second;
+}
+
+Image TextureStore::pixels(TextureId id) const {
+    const Entry* e = find(id);
+    return e && e->pixels ? e->pixels() : Image{};
 }
 
 }  // namespace ob

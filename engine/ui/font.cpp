@@ -109,12 +109,11 @@ const Glyph* Font::glyph(int glyph, int pixelSize, GlyphAtlas& atlas) {
 
 // --- GlyphAtlas ---
 
-GlyphAtlas::GlyphAtlas(int size) {
-    image_ = makeImage(size, size, 255, 255, 255, 0);
-}
+GlyphAtlas::GlyphAtlas(int size) : image_(std::make_shared<ob::Image>(makeImage(size, size, 255, 255, 255, 0))) {}
 
 bool GlyphAtlas::add(const uint8_t* coverage, int w, int h, glm::vec2& uvMin, glm::vec2& uvMax) {
-    const int W = image_.width, H = image_.height;
+    ob::Image& image = *image_;
+    const int W = image.width, H = image.height;
     if (w + 2 * kPad > W) return false;
     if (shelfX_ + w + kPad > W) {  // next shelf
         shelfY_ += shelfHeight_ + kPad;
@@ -123,7 +122,7 @@ bool GlyphAtlas::add(const uint8_t* coverage, int w, int h, glm::vec2& uvMin, gl
     }
     if (shelfY_ + h + kPad > H) return false;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) image_.at(shelfX_ + x, shelfY_ + y)[3] = coverage[std::size_t(y) * w + x];
+        for (int x = 0; x < w; ++x) image.at(shelfX_ + x, shelfY_ + y)[3] = coverage[std::size_t(y) * w + x];
     uvMin = {float(shelfX_) / W, float(shelfY_) / H};
     uvMax = {float(shelfX_ + w) / W, float(shelfY_ + h) / H};
     shelfX_ += w + kPad;
@@ -133,9 +132,9 @@ bool GlyphAtlas::add(const uint8_t* coverage, int w, int h, glm::vec2& uvMin, gl
 }
 
 uint32_t GlyphAtlas::makeRoom() {
-    const int next = image_.width < 2048 ? 2048 : image_.width;
-    if (next == image_.width) log::warning("UI: glyph atlas full; rasterising the text again");
-    image_ = makeImage(next, next, 255, 255, 255, 0);
+    const int next = image_->width < 2048 ? 2048 : image_->width;
+    if (next == image_->width) log::warning("UI: glyph atlas full; rasterising the text again");
+    *image_ = makeImage(next, next, 255, 255, 255, 0);
     shelfX_ = shelfY_ = kPad;
     shelfHeight_ = 0;
     dirty_ = true;
@@ -144,7 +143,12 @@ uint32_t GlyphAtlas::makeRoom() {
 
 TextureId GlyphAtlas::texture() {
     if (texture_ == kWhiteTexture) {
-        texture_ = TextureStore::instance().add(image_);
+        // The store copies the pixels only while a renderer uploads them; an atlas gone paints nothing.
+        texture_ = TextureStore::instance().add(image_->width, image_->height,
+                                                [image = std::weak_ptr<const ob::Image>(image_)] {
+                                                    const auto live = image.lock();
+                                                    return live ? *live : ob::Image{};
+                                                });
         dirty_ = false;
     }
     return texture_;
@@ -153,7 +157,10 @@ TextureId GlyphAtlas::texture() {
 void GlyphAtlas::flush() {
     if (!dirty_ || texture_ == kWhiteTexture) return;
     dirty_ = false;
-    if (!TextureStore::instance().update(texture_, image_)) texture_ = TextureStore::instance().add(image_);
+    if (!TextureStore::instance().changed(texture_, image_->width, image_->height)) {
+        texture_ = kWhiteTexture;
+        texture();
+    }
 }
 
 // --- FontLibrary ---

@@ -73,10 +73,11 @@ class GlyphAtlas {
     /// Hands glyphs added since the last flush to the texture store; the UI system calls it once per
     /// frame after the draw list is built.
     void flush();
-    const ob::Image& image() const { return image_; }
+    const ob::Image& image() const { return *image_; }
 
   private:
-    ob::Image image_;
+    // Shared with the texture store's pixel source, which copies it out at upload.
+    std::shared_ptr<ob::Image> image_;
     int shelfY_ = 1, shelfX_ = 1, shelfHeight_ = 0;
     uint32_t generation_ = 1;
     TextureId texture_ = kWhiteTexture;

@@ -63,13 +63,9 @@ void SpriteAtlas::build() {
     int height = 64;
     while (height < y + shelf + kPad) height *= 2;
 
-    image_ = makeImage(kAtlasWidth, height, 0, 0, 0, 0);
     sprites_.clear();
     for (std::size_t i = 0; i < recipes.size(); ++i) {
         const SpriteRecipe& r = recipes[i];
-        ob::Image img = makeImage(r.size.x, r.size.y, 255, 255, 255, 0);
-        if (r.paint) r.paint(img);
-        blit(image_, img, at[i].x, at[i].y);
         Sprite s;
         s.name = r.name;
         s.size = r.size;
@@ -85,7 +81,16 @@ void SpriteAtlas::build() {
         }
         sprites_.push_back(std::move(s));
     }
-    texture_ = TextureStore::instance().add(image_);
+    // Painted only when a renderer uploads the atlas; the layout above is all the UI needs.
+    texture_ = TextureStore::instance().add(kAtlasWidth, height, [recipes, at, height] {
+        ob::Image atlas = makeImage(kAtlasWidth, height, 0, 0, 0, 0);
+        for (std::size_t i = 0; i < recipes.size(); ++i) {
+            ob::Image img = makeImage(recipes[i].size.x, recipes[i].size.y, 255, 255, 255, 0);
+            if (recipes[i].paint) recipes[i].paint(img);
+            blit(atlas, img, at[i].x, at[i].y);
+        }
+        return atlas;
+    });
 }
 
 const Sprite* SpriteAtlas::find(std::string_view name) {
@@ -106,9 +111,8 @@ TextureId SpriteAtlas::texture() {
     return texture_;
 }
 
-const ob::Image& SpriteAtlas::image() {
-    if (!built_) build();
-    return image_;
+ob::Image SpriteAtlas::image() {
+    return TextureStore::instance().pixels(texture());
 }
 
 std::vector<std::string> SpriteAtlas::names() {

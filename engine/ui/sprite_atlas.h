@@ -45,8 +45,8 @@ class SpriteAtlas {
     const Sprite& white();
     /// The atlas texture in the texture store.
     TextureId texture();
-    /// The atlas pixels (rows from the top).
-    const ob::Image& image();
+    /// The atlas pixels (rows from the top), painted afresh: renderers get them from the texture store.
+    ob::Image image();
     std::vector<std::string> names();
 
   private:
@@ -55,7 +55,6 @@ class SpriteAtlas {
 
     std::vector<SpriteRecipe> recipes_;
     bool built_ = false;
-    ob::Image image_;
     TextureId texture_ = kWhiteTexture;
     std::vector<Sprite> sprites_;
 };

@@ -68,7 +68,7 @@ TEST_F(GameSprites, SizesAndNineSliceBordersAreAsDrawn) {
 }
 
 TEST_F(GameSprites, SpritesArePaintedWhereTheAtlasSaysAndNeverOverlap) {
-    const ob::Image& img = atlas.image();
+    const ob::Image img = atlas.image();
     auto centre = [&](const char* name) {
         const Sprite* s = atlas.find(name);
         const glm::vec2 uv = (s->uvMin + s->uvMax) * 0.5f;
