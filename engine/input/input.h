@@ -1,63 +1,18 @@
 #pragma once
 // What the game reads from the player: named axes and buttons, keys, mouse, touches and the cursor.
-// Sources (SDL, scripted) sit behind this one interface; InputSystem holds the active one.
-#include <glm/glm.hpp>
+// Every source (SDL, scripted) is an Input: it puts its device events into its feed(), and at the start
+// of a frame they are latched into state(), which the device reads below come from. The named axes and
+// buttons are the source's own (a mapping of the devices, or set by a script). InputSystem holds the
+// active source.
+#include <set>
+#include <string>
 #include <string_view>
 
+#include "engine/input/input_feed.h"
+#include "engine/input/input_state.h"
+#include "engine/input/key_code.h"
+
 namespace ob {
-
-// clang-format off
-enum class KeyCode {
-    None = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Space, Return, Escape, Tab, Backspace,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    KeypadPlus, KeypadMinus,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Mouse0, Mouse1, Mouse2,  // left, right, middle mouse buttons
-};
-// clang-format on
-inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Mouse2) + 1;
-
-/// Reads a key by its enumerator name ("A", "Alpha1", "Space", "KeypadPlus", "Mouse0", ...; case matters).
-/// False, leaving `out` alone, for any other text.
-bool parseKeyCode(std::string_view name, KeyCode& out);
-/// The enumerator name of a key ("?" for a value outside the enumeration).
-const char* keyCodeName(KeyCode key);
-/// The key of a mouse button: 0 left, 1 right, 2 middle; KeyCode::None for any other number.
-KeyCode mouseButtonKey(int button);
-
-/// One key or button as an input source keeps it: changes arrive between frames, and latch() at the
-/// start of a frame turns them into this frame's held flag and its one-frame Down and Up edges. A press
-/// and release before the same latch show as Down and Up together, with the switch not held.
-struct InputSwitch {
-    bool pending = false, pendingDown = false, pendingUp = false;  // as set since the last latch
-    bool held = false, down = false, up = false;                   // as this frame sees it
-    /// Setting the state it already has does nothing.
-    void set(bool on) {
-        if (on == pending) return;
-        pending = on;
-        (on ? pendingDown : pendingUp) = true;
-    }
-    void latch() {
-        held = pending;
-        down = pendingDown;
-        up = pendingUp;
-        pendingDown = pendingUp = false;
-    }
-};
-
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
-
-/// One finger on the screen this frame. Pixels, origin at the bottom-left, y up.
-struct Touch {
-    int fingerId = -1;
-    glm::vec2 position{0.0f};
-    glm::vec2 deltaPosition{0.0f};  ///< movement since the previous frame
-    TouchPhase phase = TouchPhase::Began;
-};
 
 /// The player's input as latched at the start of the frame: every read in a frame sees the same state.
 /// "Down" and "Up" reads are true during exactly one frame, the first one that sees the change.
@@ -65,9 +20,16 @@ class Input {
   public:
     virtual ~Input() = default;
 
-    /// Latches this frame's state; the engine calls it once at the start of each frame.
+    /// Latches this frame's state; the input system calls it once at the start of each frame.
     /// unscaledDt: real seconds since the previous frame (drives key-driven axes).
-    virtual void beginFrame(float unscaledDt) = 0;
+    virtual void beginFrame(float unscaledDt) { latch(unscaledDt); }
+    /// Makes the device events so far this frame's state, then updates the named axes and buttons.
+    void latch(float unscaledDt);
+
+    /// This frame's devices. Valid until the next latch.
+    const InputState& state() const { return state_; }
+    /// Where device events go until the next latch: the source's own, or a test's.
+    InputFeed& feed() { return feed_; }
 
     /// Smoothed axis value, -1..1 ("Mouse X", "Mouse Y", "Mouse ScrollWheel" are unbounded).
     /// An unknown name reads 0.
@@ -80,30 +42,52 @@ class Input {
     virtual bool getButtonUp(std::string_view name) const = 0;
 
     /// Key held / pressed this frame / released this frame. Mouse0..Mouse2 are the mouse buttons.
-    virtual bool getKey(KeyCode key) const = 0;
-    virtual bool getKeyDown(KeyCode key) const = 0;
-    virtual bool getKeyUp(KeyCode key) const = 0;
+    bool getKey(KeyCode key) const { return state_.key(key).held; }
+    bool getKeyDown(KeyCode key) const { return state_.key(key).down; }
+    bool getKeyUp(KeyCode key) const { return state_.key(key).up; }
     /// Mouse button 0 (left), 1 (right), 2 (middle); false for any other number.
-    virtual bool getMouseButton(int button) const = 0;
-    virtual bool getMouseButtonDown(int button) const = 0;
-    virtual bool getMouseButtonUp(int button) const = 0;
+    bool getMouseButton(int button) const { return getKey(mouseButtonKey(button)); }
+    bool getMouseButtonDown(int button) const { return getKeyDown(mouseButtonKey(button)); }
+    bool getMouseButtonUp(int button) const { return getKeyUp(mouseButtonKey(button)); }
     /// Pointer position in pixels, origin at the bottom-left, y up.
-    virtual glm::vec2 mousePosition() const = 0;
+    glm::vec2 mousePosition() const { return state_.mousePosition; }
 
     /// Fingers reported this frame, including those that ended this frame.
-    virtual int touchCount() const = 0;
+    int touchCount() const { return int(state_.touches.size()); }
     /// Touch number `index` (0..touchCount()-1); a default Touch with fingerId -1 outside that range.
-    virtual Touch getTouch(int index) const = 0;
+    Touch getTouch(int index) const;
 
-    /// True in a frame where any key, mouse button or named button went down, or a touch began.
-    virtual bool anyKeyDown() const = 0;
+    /// True in a frame where any key, mouse button, pad button or named button went down, or a touch began.
+    bool anyKeyDown() const { return state_.anyDown || namedDown_; }
 
     /// Locked: the pointer stays put and only its movement is reported (mouse-look). Default false.
-    virtual void setCursorLocked(bool locked) = 0;
-    virtual bool cursorLocked() const = 0;
+    void setCursorLocked(bool locked);
+    bool cursorLocked() const { return cursorLocked_; }
     /// Whether the pointer is drawn. Default true.
-    virtual void setCursorVisible(bool visible) = 0;
-    virtual bool cursorVisible() const = 0;
+    void setCursorVisible(bool visible);
+    bool cursorVisible() const { return cursorVisible_; }
+
+  protected:
+    /// Updates the named axes and buttons once state() holds this frame; true when a named button went
+    /// down. unscaledDt is never negative.
+    virtual bool latchNamed(float unscaledDt) = 0;
+    /// The cursor flags changed (SdlInput applies them to the window).
+    virtual void applyCursor() {}
+    /// Logs "Input: unknown <kind> "<name>"" the first time a name is met (kind: "axis", "button").
+    void reportUnknown(std::string_view kind, std::string_view name) const;
+    /// Names may be reported again (the source's names changed).
+    void forgetReported() { reported_.clear(); }
+    /// Forgets every device at once, without edges, in the feed and in this frame's state; the cursor
+    /// flags return to their defaults.
+    void clearDevices();
+
+  private:
+    InputFeed feed_;
+    InputState state_;
+    bool namedDown_ = false;
+    bool cursorLocked_ = false;
+    bool cursorVisible_ = true;
+    mutable std::set<std::string, std::less<>> reported_;  // "axis Foo", "button Foo"
 };
 
 }  // namespace ob

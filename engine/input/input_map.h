@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input/input.h"
+#include "engine/input/key_code.h"
 #include "engine/input/gamepad.h"
 
 namespace ob {

@@ -1,7 +1,7 @@
 #pragma once
 // An input source driven by code: tests, --input-script replays and the autoplay bot set its state
-// between frames, and the game reads it through Input like any other source.
-#include <array>
+// between frames, and the game reads it through Input like any other source. Keys, the pointer and
+// touches go into the shared device state; named axes and buttons are set here directly.
 #include <map>
 #include <set>
 #include <string>
@@ -20,26 +20,11 @@ class ScriptedInput final : public Input {
     ScriptedInput() = default;
 
     // --- Input ---
-    void beginFrame(float unscaledDt) override;
     float getAxis(std::string_view name) const override;
     float getAxisRaw(std::string_view name) const override;
     bool getButton(std::string_view name) const override;
     bool getButtonDown(std::string_view name) const override;
     bool getButtonUp(std::string_view name) const override;
-    bool getKey(KeyCode key) const override;
-    bool getKeyDown(KeyCode key) const override;
-    bool getKeyUp(KeyCode key) const override;
-    bool getMouseButton(int button) const override;
-    bool getMouseButtonDown(int button) const override;
-    bool getMouseButtonUp(int button) const override;
-    glm::vec2 mousePosition() const override { return mousePosition_; }
-    int touchCount() const override { return static_cast<int>(touches_.size()); }
-    Touch getTouch(int index) const override;
-    bool anyKeyDown() const override { return anyKeyDown_; }
-    void setCursorLocked(bool locked) override { cursorLocked_ = locked; }
-    bool cursorLocked() const override { return cursorLocked_; }
-    void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
-    bool cursorVisible() const override { return cursorVisible_; }
 
     // --- Script side: every change is seen from the next beginFrame on. ---
 
@@ -55,12 +40,12 @@ class ScriptedInput final : public Input {
     void releaseButton(std::string_view name);
     /// Holds / lets go of a key; Mouse0..Mouse2 are the mouse buttons. A press and release before the same
     /// frame show as Down and Up in that frame, with the key not held.
-    void pressKey(KeyCode key);
-    void releaseKey(KeyCode key);
+    void pressKey(KeyCode key) { feed().key(key, true); }
+    void releaseKey(KeyCode key) { feed().key(key, false); }
     /// Pointer position in pixels (origin bottom-left, y up). Does not move "Mouse X"/"Mouse Y".
-    void setMousePosition(glm::vec2 position);
-    /// A finger goes down. Its first frame reports Began; an id already down just moves.
-    void touchDown(int fingerId, glm::vec2 position);
+    void setMousePosition(glm::vec2 position) { feed().mouseMoved(position, glm::vec2(0.0f)); }
+    /// A finger goes down with this id. Its first frame reports Began; an id already down just moves.
+    void touchDown(int fingerId, glm::vec2 position) { feed().touchDown(fingerId, position, fingerId); }
     /// Moves a finger that is down: Moved in the next frame, with the movement as deltaPosition.
     void touchMove(int fingerId, glm::vec2 position);
     /// Lifts a finger: Ended in the next frame (after its Began frame, for a tap), then it disappears.
@@ -74,8 +59,10 @@ class ScriptedInput final : public Input {
     /// reads 0/false. Without a list every name is accepted.
     void declareNames(const std::vector<std::string>& axes, const std::vector<std::string>& buttons);
 
+  protected:
+    bool latchNamed(float unscaledDt) override;
+
   private:
-    using Switch = InputSwitch;
     struct Axis {
         float stickPending = 0.0f;
         float stick = 0.0f;
@@ -83,38 +70,23 @@ class ScriptedInput final : public Input {
         int direction = 0;
         float keyValue = 0.0f;
     };
-    struct Finger {
-        int id = 0;
-        glm::vec2 position{0.0f};
-        glm::vec2 latchedPosition{0.0f};
-        bool released = false;
-        bool began = false;  // Began has been reported
-        bool ended = false;  // Ended has been reported
+    struct Button {
+        InputSwitch pending;
+        SwitchState now;
     };
     using NameSet = std::set<std::string, std::less<>>;
 
     bool knownAxis(std::string_view name) const;
     bool knownButton(std::string_view name) const;
     const Axis* findAxis(std::string_view name) const;
-    const Switch* findButton(std::string_view name) const;
+    const SwitchState* findButton(std::string_view name) const;
     Axis& axis(std::string_view name);
-    Switch& button(std::string_view name);
-    Finger* activeFinger(int id);
-    const Switch* key(KeyCode key) const;
+    Button& button(std::string_view name);
 
     std::map<std::string, Axis, std::less<>> axes_;
-    std::map<std::string, Switch, std::less<>> buttons_;
-    std::array<Switch, kKeyCodeCount> keys_{};
-    std::vector<Finger> fingers_;
-    std::vector<Touch> touches_;
-    glm::vec2 mousePending_{0.0f};
-    glm::vec2 mousePosition_{0.0f};
-    bool anyKeyDown_ = false;
-    bool cursorLocked_ = false;
-    bool cursorVisible_ = true;
+    std::map<std::string, Button, std::less<>> buttons_;
     NameSet declaredAxes_;
     NameSet declaredButtons_;
-    mutable NameSet warned_;  // "axis Foo" / "button Foo", so each unknown name is reported once
 };
 
 }  // namespace ob

@@ -210,13 +210,13 @@ void SdlInput::onPlatformEvent(const void* event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
-            keyEvent(keyOf(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+            feed().key(keyOf(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as touches
             const WindowScale w = windowScale(e.motion.windowID);
             const glm::vec2 r = w.ratio();
-            mouseMoved({e.motion.x * r.x, w.pixels.y - e.motion.y * r.y},
+            feed().mouseMoved({e.motion.x * r.x, w.pixels.y - e.motion.y * r.y},
                        {e.motion.xrel * r.x, -e.motion.yrel * r.y});
             break;
         }
@@ -225,15 +225,15 @@ void SdlInput::onPlatformEvent(const void* event) {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const WindowScale w = windowScale(e.button.windowID);
             const glm::vec2 r = w.ratio();
-            mouseMoved({e.button.x * r.x, w.pixels.y - e.button.y * r.y}, {0.0f, 0.0f});
-            keyEvent(mouseButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+            feed().mouseMoved({e.button.x * r.x, w.pixels.y - e.button.y * r.y}, {0.0f, 0.0f});
+            feed().key(mouseButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
             const float steps =
                 float(e.wheel.y) * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
-            wheelMoved(steps);
+            feed().wheelMoved(steps);
             break;
         }
         case SDL_FINGERDOWN:
@@ -243,12 +243,12 @@ void SdlInput::onPlatformEvent(const void* event) {
             const glm::vec2 at{e.tfinger.x * px.x, (1.0f - e.tfinger.y) * px.y};
             const long long key = (long long)e.tfinger.fingerId;
             if (e.type == SDL_FINGERDOWN)
-                touchDown(key, at);
+                feed().touchDown(key, at);
             else if (e.type == SDL_FINGERMOTION)
-                touchMoved(key, at);
+                feed().touchMoved(key, at);
             else {
-                touchMoved(key, at);
-                touchUp(key);
+                feed().touchMoved(key, at);
+                feed().touchUp(key);
             }
             break;
         }
@@ -267,25 +267,25 @@ void SdlInput::onPlatformEvent(const void* event) {
                 SDL_GameControllerClose(it->second);
                 pads_->open.erase(it);
                 // Whatever it held is let go.
-                for (int b = 0; b < kGamepadButtonCount; ++b) padButtonEvent(GamepadButton(b), false);
-                for (int a = 0; a < kGamepadAxisCount; ++a) padAxisEvent(GamepadAxis(a), 0.0f);
+                for (int b = 0; b < kGamepadButtonCount; ++b) feed().padButton(GamepadButton(b), false);
+                for (int a = 0; a < kGamepadAxisCount; ++a) feed().padAxis(GamepadAxis(a), 0.0f);
                 log::info("Input: gamepad disconnected");
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             GamepadButton b;
-            if (padButtonOf(e.cbutton.button, b)) padButtonEvent(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (padButtonOf(e.cbutton.button, b)) feed().padButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
             GamepadAxis a;
-            if (padAxisOf(e.caxis.axis, a)) padAxisEvent(a, float(e.caxis.value) / 32767.0f);
+            if (padAxisOf(e.caxis.axis, a)) feed().padAxis(a, float(e.caxis.value) / 32767.0f);
             break;
         }
         case SDL_WINDOWEVENT:
             // Keys released while another window has focus never reach us.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) feed().releaseAll();
             break;
         default:
             break;

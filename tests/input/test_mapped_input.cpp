@@ -40,14 +40,14 @@ TEST_F(MappedInputTest, TheShippedMapNamesEverythingTheGameReads) {
 }
 
 TEST_F(MappedInputTest, KeyAxesRampAtThreeUnitsPerSecond) {
-    in.keyEvent(KeyCode::D, true);
+    in.feed().key(KeyCode::D, true);
     frames(10);  // 1/6 s
     EXPECT_NEAR(in.getAxis("Horizontal"), 0.5f, 1e-4f);
     EXPECT_EQ(in.getAxisRaw("Horizontal"), 1.0f) << "raw reads the key at once";
     frames(20);
     EXPECT_EQ(in.getAxis("Horizontal"), 1.0f) << "and stops at 1";
 
-    in.keyEvent(KeyCode::D, false);
+    in.feed().key(KeyCode::D, false);
     frames(10);
     EXPECT_NEAR(in.getAxis("Horizontal"), 0.5f, 1e-4f) << "falls back at the same speed";
     EXPECT_EQ(in.getAxisRaw("Horizontal"), 0.0f);
@@ -55,18 +55,18 @@ TEST_F(MappedInputTest, KeyAxesRampAtThreeUnitsPerSecond) {
     EXPECT_EQ(in.getAxis("Horizontal"), 0.0f);
 
     // The arrows drive the same axis; opposite keys cancel.
-    in.keyEvent(KeyCode::UpArrow, true);
-    in.keyEvent(KeyCode::S, true);
+    in.feed().key(KeyCode::UpArrow, true);
+    in.feed().key(KeyCode::S, true);
     frames(5);
     EXPECT_EQ(in.getAxis("Vertical"), 0.0f);
-    in.keyEvent(KeyCode::S, false);
+    in.feed().key(KeyCode::S, false);
     frames(30);
     EXPECT_EQ(in.getAxis("Vertical"), 1.0f);
 }
 
 TEST_F(MappedInputTest, MouseAxesAreThisFramesMovementTimesAPointOne) {
-    in.mouseMoved({100, 100}, {10, -4});
-    in.mouseMoved({105, 100}, {5, 0});  // events of one frame add up
+    in.feed().mouseMoved({100, 100}, {10, -4});
+    in.feed().mouseMoved({105, 100}, {5, 0});  // events of one frame add up
     frames();
     EXPECT_NEAR(in.getAxis("Mouse X"), 1.5f, 1e-5f);
     EXPECT_NEAR(in.getAxis("Mouse Y"), -0.4f, 1e-5f) << "y is upward: moving down is negative";
@@ -74,7 +74,7 @@ TEST_F(MappedInputTest, MouseAxesAreThisFramesMovementTimesAPointOne) {
     frames();
     EXPECT_EQ(in.getAxis("Mouse X"), 0.0f) << "no movement, no value";
 
-    in.wheelMoved(2);
+    in.feed().wheelMoved(2);
     frames();
     EXPECT_NEAR(in.getAxis("Mouse ScrollWheel"), 0.2f, 1e-5f);
     frames();
@@ -82,39 +82,39 @@ TEST_F(MappedInputTest, MouseAxesAreThisFramesMovementTimesAPointOne) {
 }
 
 TEST_F(MappedInputTest, SticksGiveTheirValueDirectly) {
-    in.padAxisEvent(GamepadAxis::LeftY, -1.0f);  // pushed up
+    in.feed().padAxis(GamepadAxis::LeftY, -1.0f);  // pushed up
     frames();
     EXPECT_EQ(in.getAxis("Vertical"), 1.0f);
-    in.padAxisEvent(GamepadAxis::LeftY, 0.1f);  // resting drift
+    in.feed().padAxis(GamepadAxis::LeftY, 0.1f);  // resting drift
     frames();
     EXPECT_EQ(in.getAxis("Vertical"), 0.0f) << "inside the dead zone";
-    in.padAxisEvent(GamepadAxis::LeftX, 0.595f);
+    in.feed().padAxis(GamepadAxis::LeftX, 0.595f);
     frames();
     EXPECT_NEAR(in.getAxis("Horizontal"), 0.5f, 1e-3f) << "rescaled past the dead zone";
-    in.keyEvent(KeyCode::A, true);
+    in.feed().key(KeyCode::A, true);
     frames(30);
     EXPECT_EQ(in.getAxis("Horizontal"), -1.0f) << "the larger of stick and keys";
 }
 
 TEST_F(MappedInputTest, ButtonsHaveEdgesAcrossAllTheirBindings) {
-    in.keyEvent(KeyCode::Space, true);
+    in.feed().key(KeyCode::Space, true);
     frames();
     EXPECT_TRUE(in.getButtonDown("Jump"));
     EXPECT_TRUE(in.getButton("Jump"));
-    in.padButtonEvent(GamepadButton::A, true);
-    in.keyEvent(KeyCode::Space, false);
+    in.feed().padButton(GamepadButton::A, true);
+    in.feed().key(KeyCode::Space, false);
     frames();
     EXPECT_TRUE(in.getButton("Jump")) << "still held on the pad";
     EXPECT_FALSE(in.getButtonDown("Jump"));
     EXPECT_FALSE(in.getButtonUp("Jump"));
-    in.padButtonEvent(GamepadButton::A, false);
+    in.feed().padButton(GamepadButton::A, false);
     frames();
     EXPECT_TRUE(in.getButtonUp("Jump"));
     EXPECT_FALSE(in.getButton("Jump"));
 
     // A tap inside one frame shows both edges and is never held.
-    in.keyEvent(KeyCode::R, true);
-    in.keyEvent(KeyCode::R, false);
+    in.feed().key(KeyCode::R, true);
+    in.feed().key(KeyCode::R, false);
     frames();
     EXPECT_TRUE(in.getButtonDown("Reload"));
     EXPECT_TRUE(in.getButtonUp("Reload"));
@@ -126,25 +126,25 @@ TEST_F(MappedInputTest, ButtonsHaveEdgesAcrossAllTheirBindings) {
     EXPECT_FALSE(in.anyKeyDown());
 
     // Triggers are buttons past half-way; mouse buttons are keys.
-    in.padAxisEvent(GamepadAxis::LeftTrigger, 0.8f);
+    in.feed().padAxis(GamepadAxis::LeftTrigger, 0.8f);
     frames();
     EXPECT_TRUE(in.getButtonDown("Ironsight"));
-    in.padAxisEvent(GamepadAxis::LeftTrigger, 0.0f);
-    in.keyEvent(KeyCode::Mouse1, true);
+    in.feed().padAxis(GamepadAxis::LeftTrigger, 0.0f);
+    in.feed().key(KeyCode::Mouse1, true);
     frames();
     EXPECT_TRUE(in.getButton("Ironsight"));
     EXPECT_TRUE(in.getMouseButton(1));
 
     // Focus lost: everything lets go, with its Up.
-    in.releaseAll();
+    in.feed().releaseAll();
     frames();
     EXPECT_TRUE(in.getButtonUp("Ironsight"));
     EXPECT_FALSE(in.getMouseButton(1));
 }
 
 TEST_F(MappedInputTest, TouchesGetSmallIdsAndPhases) {
-    in.touchDown(9001, {100, 100});
-    in.touchDown(42, {900, 100});
+    in.feed().touchDown(9001, {100, 100});
+    in.feed().touchDown(42, {900, 100});
     frames();
     ASSERT_EQ(in.touchCount(), 2);
     EXPECT_EQ(in.getTouch(0).fingerId, 0);
@@ -152,18 +152,18 @@ TEST_F(MappedInputTest, TouchesGetSmallIdsAndPhases) {
     EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Began);
     EXPECT_TRUE(in.anyKeyDown()) << "a touch going down counts as any key";
 
-    in.touchMoved(9001, {130, 90});
+    in.feed().touchMoved(9001, {130, 90});
     frames();
     EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(in.getTouch(0).deltaPosition, glm::vec2(30, -10)) << "movement in pixels";
     EXPECT_EQ(in.getTouch(1).phase, TouchPhase::Stationary);
 
-    in.touchUp(9001);
-    in.touchUp(42, true);
+    in.feed().touchUp(9001);
+    in.feed().touchUp(42, true);
     frames();
     EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
     EXPECT_EQ(in.getTouch(1).phase, TouchPhase::Canceled);
-    in.touchDown(7, {10, 10});
+    in.feed().touchDown(7, {10, 10});
     frames();
     ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.getTouch(0).fingerId, 0) << "ids are reused once their finger is gone";
