@@ -279,20 +279,23 @@ void InputScriptPlayer::platformEvents(Engine& engine) {
     }
     const double now = engine.clockNow() - t0_;
     // Holds that are over end before new actions start, so a release and a press of one key in the
-    // same frame read as a new press.
-    for (std::size_t i = 0; i < active_.size();) {
+    // same frame read as a new press. One pass that keeps the order: many holds may end in one frame.
+    ScriptedInput& in = InputSystem::of(engine).scripted();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < active_.size(); ++i) {
         Active& a = active_[i];
         if (now >= a.end) {
             finish(a);
-            active_.erase(active_.begin() + std::ptrdiff_t(i));
             continue;
         }
         if (a.action.kind == ScriptAction::Kind::Drag) {
             const float t = float((now - a.start) / std::max(a.end - a.start, 1e-9));
-            InputSystem::of(engine).scripted().touchMove(a.finger, a.from + (a.to - a.from) * std::clamp(t, 0.0f, 1.0f));
+            in.touchMove(a.finger, a.from + (a.to - a.from) * std::clamp(t, 0.0f, 1.0f));
         }
-        ++i;
+        if (kept != i) active_[kept] = std::move(a);
+        ++kept;
     }
+    active_.erase(active_.begin() + std::ptrdiff_t(kept), active_.end());
     while (next_ < script_.actions.size() && script_.actions[next_].at <= now)
         start(script_.actions[next_++], now);
 

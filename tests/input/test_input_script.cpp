@@ -135,6 +135,53 @@ TEST_F(InputScriptTest, HoldsDragsKeysButtonsAndAxesForTheirTime) {
     EXPECT_TRUE(player->finished());
 }
 
+TEST_F(InputScriptTest, ManyHoldsEndingInOneFrameAllEndWhileTheOthersGoOn) {
+    GameObject& sliderGo = widget("SliderSound", {0, -100}, {400, 40});
+    auto& slider = sliderGo.addComponent<ui::Slider>();
+    slider.setValueWithoutNotify(0.1f);
+    auto& fire = widget("Fire", {400, 0}, {100, 100}).addComponent<Presses>();
+    // Every key but Space and 60 named buttons end at 0.2 among a drag that goes on and a press; Space
+    // ends there too and is pressed again in the same frame.
+    std::string yaml = "- {at: 0, drag: SliderSound, by: [100, 0], over: 0.5}\n";
+    std::vector<KeyCode> keys;
+    for (int k = 1; k < kKeyCodeCount; ++k) {
+        if (KeyCode(k) == KeyCode::Space) continue;
+        keys.push_back(KeyCode(k));
+        yaml += std::string("- {at: 0, key: ") + keyCodeName(KeyCode(k)) + ", hold: 0.2}\n";
+    }
+    for (int b = 0; b < 60; ++b) yaml += "- {at: 0, button: B" + std::to_string(b) + ", hold: 0.2}\n";
+    yaml += "- {at: 0, press: Fire, hold: 0.2}\n";
+    yaml += "- {at: 0, key: Space, hold: 0.2}\n- {at: 0.2, key: Space, hold: 0.2}\n";
+    auto player = play(yaml);
+    const Input& in = InputSystem::of(engine).active();
+
+    int spaceDowns = 0;
+    bool allHeld = true, allReleased = true;
+    while (engine.clockNow() < 0.7 - 1e-9) {
+        engine.stepFrames(1, 1.0 / 60.0);
+        spaceDowns += in.getKeyDown(KeyCode::Space);
+        const double t = engine.clockNow();
+        for (KeyCode k : keys) {
+            if (t > 0.05 && t < 0.18) allHeld = allHeld && in.getKey(k);
+            if (t > 0.25) allReleased = allReleased && !in.getKey(k);
+        }
+        for (int b = 0; b < 60; ++b) {
+            const std::string name = "B" + std::to_string(b);
+            if (t > 0.05 && t < 0.18) allHeld = allHeld && in.getButton(name);
+            if (t > 0.25) allReleased = allReleased && !in.getButton(name);
+        }
+        if (t > 0.25 && t < 0.38) {
+            EXPECT_TRUE(in.getKey(KeyCode::Space)) << "held again at " << t;
+        }
+    }
+    EXPECT_TRUE(allHeld);
+    EXPECT_TRUE(allReleased);
+    EXPECT_EQ(spaceDowns, 2) << "a release and a press in one frame read as a new press";
+    EXPECT_EQ(fire.events, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_NEAR(slider.value(), 0.75f, 1e-3f) << "the drag went on to its end";
+    EXPECT_TRUE(player->finished());
+}
+
 TEST_F(InputScriptTest, ThePreviousSourceComesBackWhenTheScriptIsOver) {
     MappedInput player;
     InputSystem::of(engine).setActive(&player);
