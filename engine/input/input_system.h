@@ -30,7 +30,6 @@ class InputSystem final : public EngineSystem {
 
   private:
     explicit InputSystem(Engine& engine);
-    friend struct InputSystemHolder;
 
     Engine& engine_;
     ScriptedInput scripted_;

@@ -1,6 +1,6 @@
 #include "engine/input/register_input_types.h"
 
-#include "engine/input/input.h"
+#include "engine/input/input_state.h"
 #include "engine/reflect/registry.h"
 
 namespace ob {
