@@ -19,6 +19,11 @@ class MemoryPrefStore final : public PrefStore {
     void setFloat(std::string_view key, float value) override;
     void setString(std::string_view key, std::string_view value) override;
 
+    /// As the setters, without a trace line: for putting back values read from elsewhere.
+    void restoreInt(std::string_view key, int value) { put(key, value); }
+    void restoreFloat(std::string_view key, float value) { put(key, value); }
+    void restoreString(std::string_view key, std::string_view value) { put(key, std::string(value)); }
+
   private:
     using Value = std::variant<int, float, std::string>;
     void put(std::string_view key, Value value);

@@ -2,14 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/prefs/move_aside.h"
 #include "engine/prefs/pref_trace.h"
+#include "engine/prefs/read_snapshot.h"
 
 namespace ob {
 namespace {
@@ -33,23 +36,20 @@ constexpr int kBusyTimeoutMs = 2000;
 /// Why an open attempt failed, and whether a fresh file in its place could help.
 struct OpenError {
     std::string reason;
-    bool damaged = false;  // the file itself is unusable: not a database, corrupt, or a schema we cannot use
+    bool damaged = false;  // the file fails its integrity check, or is no database at all
+    bool busy = false;     // another connection held a lock: trying again can help
 };
 
-// Codes that say nothing about the file's content: moving the file aside would not help.
-bool isTransient(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-            return true;
-        default:
-            return false;
-    }
+// Two first runs at once race to set the journal mode, and SQLite answers one of them "busy" without
+// waiting: the open is tried again a few times, a little later each time.
+constexpr int kOpenAttempts = 8;
+constexpr int kOpenRetryBaseMs = 25;
+
+// The write failed for space (a full disk or a size limit): a checkpoint can free the log's pages.
+bool isSpaceFailure(int rc) {
+    return (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR;
 }
+
 
 // Binds text without copying; safe because every use resets and clears the bindings before returning.
 void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
@@ -79,7 +79,10 @@ struct SqlitePrefStore::Db {
     sqlite3_stmt* selectStmt = nullptr;
     sqlite3_stmt* hasStmt = nullptr;
     sqlite3_stmt* putStmt = nullptr;
-    bool failing = false;  // a failing disk logs once, not on every call
+    // A failing disk logs once per streak: the reads and the writes each until one of them works again
+    // (reads that succeed between failing sets do not end the writes' streak).
+    bool readsFailing = false;
+    bool writesFailing = false;
 
     ~Db() {
         sqlite3_finalize(selectStmt);
@@ -100,13 +103,16 @@ struct SqlitePrefStore::Db {
     void put(std::string_view key, int kind, BindValue bindValue);
 
   private:
+    // Only a file that is no database or is corrupt counts as damaged: anything else (a lock, a full
+    // disk, a folder where the log cannot be made) says nothing against the file's content.
     OpenError fail(int rc, const char* what) const {
         return {std::string(what) + ": " + (conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc)),
-                !isTransient(rc)};
+                (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB,
+                (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED};
     }
     bool setUp(OpenError& error);
     bool checkSchema(OpenError& error);
-    void noteResult(int rc, const char* what, std::string_view key);
+    void noteResult(int rc, bool& streak, const char* what, std::string_view key);
 };
 
 std::unique_ptr<SqlitePrefStore::Db> SqlitePrefStore::Db::open(const std::string& path, OpenError& error) {
@@ -132,31 +138,14 @@ bool SqlitePrefStore::Db::setUp(OpenError& error) {
     sqlite3_busy_timeout(conn, kBusyTimeoutMs);
     // A write-protected file opens read-only without complaint; every set would then fail.
     if (sqlite3_db_readonly(conn, "main") == 1) {
-        error = {"the file is read-only", true};
+        error = {"the file is read-only"};
         return false;
     }
 
-    // Opening is lazy: the first statement is where a file that is not a database shows up.
+    // Opening is lazy: the first statement is where a file that is not a database shows up. The file is
+    // tiny, so a full check at start-up costs little and catches damage past the header.
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(conn, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) {
-        error = fail(rc, "cannot read the database");
-        return false;
-    }
-    if (mode != "wal") log::warning("prefs: WAL journal unavailable, using \"", mode, "\"");
-
-    // WAL with NORMAL sync: a commit is in the log before the set returns, so a killed process keeps it.
-    rc = sqlite3_exec(conn, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        error = fail(rc, "cannot set synchronous mode");
-        return false;
-    }
-
-    // The file is tiny, so a full check at start-up costs little and catches damage past the header.
-    rc = sqlite3_prepare_v2(conn, "PRAGMA quick_check", -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(conn, "PRAGMA quick_check", -1, &stmt, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     std::string check = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
     sqlite3_finalize(stmt);
@@ -169,12 +158,31 @@ bool SqlitePrefStore::Db::setUp(OpenError& error) {
         return false;
     }
 
+    if (!checkSchema(error)) return false;
+
+    // Only now is anything written (the journal mode): a file that is not ours is left as it was.
+    rc = sqlite3_prepare_v2(conn, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) {
+        error = fail(rc, "cannot switch to the WAL journal");
+        return false;
+    }
+    if (mode != "wal") log::warning("prefs: WAL journal unavailable, using \"", mode, "\"");
+
+    // WAL with NORMAL sync: a commit is in the log before the set returns, so a killed process keeps it.
+    rc = sqlite3_exec(conn, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = fail(rc, "cannot set synchronous mode");
+        return false;
+    }
+
     rc = sqlite3_exec(conn, kCreateTableSql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         error = fail(rc, "cannot create table prefs");
         return false;
     }
-    if (!checkSchema(error)) return false;
 
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
         {kSelectSql, &selectStmt}, {kHasSql, &hasStmt}, {kPutSql, &putStmt}};
@@ -198,8 +206,9 @@ bool SqlitePrefStore::Db::checkSchema(OpenError& error) {
         return false;
     }
     bool keyIsPrimary = false, hasKind = false, hasValue = false, blocking = false;
-    int primaryColumns = 0;
+    int primaryColumns = 0, columns = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++columns;
         const auto* text = sqlite3_column_text(stmt, 1);
         std::string name = text ? reinterpret_cast<const char*>(text) : "";
         bool notNull = sqlite3_column_int(stmt, 3) != 0;
@@ -221,21 +230,22 @@ bool SqlitePrefStore::Db::checkSchema(OpenError& error) {
         error = fail(rc, "cannot read the layout of table prefs");
         return false;
     }
+    if (columns == 0) return true;  // no table yet: ours is made next
     if (!keyIsPrimary || primaryColumns != 1 || !hasKind || !hasValue || blocking) {
-        error = {"table prefs has a layout this game cannot use", true};
+        error = {"table prefs has a layout this game cannot use"};
         return false;
     }
     return true;
 }
 
-void SqlitePrefStore::Db::noteResult(int rc, const char* what, std::string_view key) {
+void SqlitePrefStore::Db::noteResult(int rc, bool& streak, const char* what, std::string_view key) {
     bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
     if (ok) {
-        failing = false;
+        streak = false;
         return;
     }
-    if (failing) return;
-    failing = true;
+    if (streak) return;
+    streak = true;
     log::error("prefs: ", what, " \"", key, "\" failed: ", sqlite3_errmsg(conn));
 }
 
@@ -243,14 +253,14 @@ bool SqlitePrefStore::Db::hasKey(std::string_view key) {
     StmtUse use(hasStmt);
     bindText(hasStmt, 1, key);
     int rc = sqlite3_step(hasStmt);
-    noteResult(rc, "reading", key);
+    noteResult(rc, readsFailing, "reading", key);
     return rc == SQLITE_ROW;
 }
 
 bool SqlitePrefStore::Db::find(std::string_view key, int kind, int type) {
     bindText(selectStmt, 1, key);
     int rc = sqlite3_step(selectStmt);
-    noteResult(rc, "reading", key);
+    noteResult(rc, readsFailing, "reading", key);
     // A value edited by hand into another shape counts as missing, like a wrong-type read.
     return rc == SQLITE_ROW && sqlite3_column_int(selectStmt, 0) == kind &&
            sqlite3_column_type(selectStmt, 1) == type;
@@ -263,7 +273,14 @@ void SqlitePrefStore::Db::put(std::string_view key, int kind, BindValue bindValu
     sqlite3_bind_int(putStmt, 2, kind);
     bindValue(putStmt);
     // Auto-commit: the statement is its own transaction, durable once step returns.
-    noteResult(sqlite3_step(putStmt), "writing", key);
+    int rc = sqlite3_step(putStmt);
+    if (isSpaceFailure(rc)) {
+        // The log only grows until a checkpoint copies it back; truncating it may free enough room.
+        sqlite3_reset(putStmt);  // the bindings stay
+        sqlite3_exec(conn, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        rc = sqlite3_step(putStmt);
+    }
+    noteResult(rc, writesFailing, "writing", key);
 }
 
 SqlitePrefStore::SqlitePrefStore(std::string path, std::unique_ptr<Db> db)
@@ -287,9 +304,32 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path) 
     if (ec) return inMemory("cannot create " + parent.string() + ": " + ec.message());
 
     OpenError error;
-    if (auto db = Db::open(path, error))
-        return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, std::move(db)));
-    if (!error.damaged || !fs::is_regular_file(path, ec)) return inMemory(error.reason);
+    for (int attempt = 1;; ++attempt) {
+        error = {};
+        if (auto db = Db::open(path, error))
+            return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, std::move(db)));
+        if (!error.busy || attempt == kOpenAttempts) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kOpenRetryBaseMs * attempt));
+    }
+    if (!fs::is_regular_file(path, ec)) return inMemory(error.reason);
+
+    if (!error.damaged) {
+        // The file may be fine but cannot be written here: keep what it holds for this run, change nothing.
+        auto store = std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, nullptr));
+        std::size_t count = 0;
+        std::string why;
+        switch (prefs::readSnapshot(path, store->fallback_, count, why)) {
+            case prefs::SnapshotResult::Read:
+                log::error("prefs: cannot write ", path, " (", error.reason, "); using the ", count,
+                           " values it holds, changes will not be saved this run");
+                return store;
+            case prefs::SnapshotResult::Unreadable:
+                return inMemory(error.reason + "; " + why);
+            case prefs::SnapshotResult::Damaged:
+                error.reason = why;
+                break;
+        }
+    }
 
     std::string moveError;
     std::string aside = prefs::moveAside(path, moveError);

@@ -12,11 +12,15 @@ namespace ob {
 class SqlitePrefStore final : public PrefStore {
   public:
     /// Opens the store file at `path`, creating it and any missing parent directories. Never returns null
-    /// and never stops the game: a damaged or unusable file is moved aside to
-    /// "<path>.corrupt-<YYYYMMDDTHHMMSS>" (its -wal, -shm and -journal files with it) and an empty store
-    /// starts at `path`; when no file can be used at all, values live in memory for this run only
-    /// (persistent() is false). Each of these logs one error line.
-    /// Every set is committed on its own before it returns, so it survives the process being killed.
+    /// and never stops the game. A damaged file (one that is no database or fails its integrity check) is
+    /// moved aside to "<path>.corrupt-<YYYYMMDDTHHMMSS>" (its -wal, -shm and -journal files with it) and
+    /// an empty store starts at `path`. A file that cannot be written (read-only, in a read-only folder, on
+    /// a full disk) or whose table this game cannot use is left as it is: its values are read into memory
+    /// for this run and changes are not saved (persistent() is false). Each of these logs one error line.
+    /// An open that finds the file locked by another instance is tried again for a short while.
+    /// Every set is committed on its own before it returns, so it survives the process being killed. A set
+    /// that fails for space checkpoints the write-ahead log and tries once more; failing reads and failing
+    /// writes each log one line per streak.
     static std::unique_ptr<SqlitePrefStore> open(const std::string& path);
 
     ~SqlitePrefStore() override;

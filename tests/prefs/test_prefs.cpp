@@ -2,6 +2,8 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -372,16 +374,6 @@ const Damage kDamages[] = {
          fs::resize_file(path, 4096 + 100);
      },
      false},
-    {"ForeignPrefsTable",
-     [](const std::string& path) { execSql(path, "CREATE TABLE prefs(name TEXT, data BLOB);"); }, false},
-    {"PrefsTableWithoutPrimaryKey",
-     [](const std::string& path) { execSql(path, "CREATE TABLE prefs(key TEXT, kind INTEGER, value);"); },
-     false},
-    {"PrefsIsAView",
-     [](const std::string& path) {
-         execSql(path, "CREATE VIEW prefs AS SELECT 1 AS key, 2 AS kind, 3 AS value;");
-     },
-     false},
 };
 
 class DamagedFile : public ::testing::TestWithParam<Damage> {
@@ -444,6 +436,33 @@ TEST_P(DamagedFile, IsMovedAsideAndAnEmptyStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFile, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file that passes its integrity check is never moved aside, even when its table is not ours (another
+// version of the game may have written it): it stays as it is and this run keeps its values in memory.
+TEST(SqlitePrefStore, AnIntactFileWithATableThisGameCannotUseIsLeftAsItIs) {
+    const char* const layouts[] = {
+        "CREATE TABLE prefs(name TEXT, data BLOB);",
+        "CREATE TABLE prefs(key TEXT, kind INTEGER, value); INSERT INTO prefs VALUES('gameCash', 1, 700);",
+        "CREATE VIEW prefs AS SELECT 1 AS key, 2 AS kind, 3 AS value;",
+    };
+    for (const char* sql : layouts) {
+        SCOPED_TRACE(sql);
+        TempDir dir;
+        const std::string path = dir.file("prefs.sqlite");
+        execSql(path, sql);
+        const std::string before = readFile(path);
+        QuietCapture capture;
+        auto store = SqlitePrefStore::open(path);
+        EXPECT_FALSE(store->persistent());
+        store->setInt("gameCash", 1000);
+        EXPECT_EQ(store->getInt("gameCash"), 1000) << "the run goes on from memory";
+        store.reset();
+        EXPECT_TRUE(readFile(path) == before) << "the file is unchanged";
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.sqlite.corrupt-"));
+        EXPECT_EQ(capture.lines().size(), 1u);
+    }
+}
+
 TEST(SqlitePrefStore, SecondDamageInTheSameSecondKeepsTheFirstCopy) {
     TempDir dir;
     const std::string path = dir.file("prefs.sqlite");
@@ -474,6 +493,179 @@ TEST(SqlitePrefStore, FallsBackToMemoryWhenNoFileCanBeMade) {
 
     for (const Entry& e : entries()) setEntry(*store, e);
     for (const Entry& e : entries()) expectEntry(*store, e);
+}
+
+// ---- Files that cannot be written ----
+
+/// Runs `body` in a child process and returns what it wrote to `out` (or why it died). The child drops
+/// root, so file modes bind it as they bind a player, and its size limits stay out of this process.
+std::string inChild(const std::string& dir, const std::function<void(std::ostream& out)>& body) {
+    fs::permissions(dir, fs::perms::all);
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeFd[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::ostringstream out;
+        log::setConsoleEnabled(false);
+        body(out);
+        const std::string text = out.str();
+        if (write(pipeFd[1], text.data(), text.size()) < 0) _exit(4);
+        _exit(0);
+    }
+    close(pipeFd[1]);
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(pipeFd[0], buf, sizeof buf)) > 0) text.append(buf, std::size_t(n));
+    close(pipeFd[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += " [child status " + std::to_string(status) + "]";
+    return text;
+}
+
+/// What a reopened store shows: persistent or not, the values of `entries()` it holds, the error lines.
+void describe(SqlitePrefStore& store, const log::Capture& capture, std::ostream& out) {
+    int held = 0;
+    for (const Entry& e : entries()) {
+        const std::string* text = std::get_if<std::string>(&e.value);
+        const int* number = std::get_if<int>(&e.value);
+        held += text ? store.getString(e.key) == *text : number ? store.getInt(e.key) == *number
+                                                                : store.getFloat(e.key) == std::get<float>(e.value);
+    }
+    int errors = 0;
+    for (const auto& line : capture.lines()) errors += line.starts_with("error ");
+    out << "persistent=" << store.persistent() << " held=" << held << " errors=" << errors;
+}
+
+// The player's progress in a file this run cannot write is read and kept for the run; the file stays.
+TEST(SqlitePrefStore, AStoreThatCannotBeWrittenIsReadAndKeptInMemory) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dir, const std::string& path)> lock;
+        std::function<void(const std::string& dir, const std::string& path)> unlock;
+    };
+    const Case cases[] = {
+        {"ReadOnlyFile", [](const std::string&, const std::string& p) { chmod(p.c_str(), 0444); },
+         [](const std::string&, const std::string& p) { chmod(p.c_str(), 0644); }},
+        {"ReadOnlyFolder", [](const std::string& d, const std::string&) { chmod(d.c_str(), 0555); },
+         [](const std::string& d, const std::string&) { chmod(d.c_str(), 0755); }},
+        {"FullDisk", [](const std::string&, const std::string&) {
+             // No file may grow: the -shm and -wal cannot be made, as on a full disk.
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{0, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         [](const std::string&, const std::string&) {
+             rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string folder = dir.file("outbreak");
+        const std::string path = folder + "/prefs.sqlite";
+        const std::string seen = inChild(dir.path(), [&](std::ostream& out) {
+            {
+                auto store = SqlitePrefStore::open(path);
+                for (const Entry& e : entries()) setEntry(*store, e);
+            }
+            const std::string before = readFile(path);
+            c.lock(folder, path);
+            {
+                log::Capture capture;
+                auto store = SqlitePrefStore::open(path);
+                describe(*store, capture, out);
+                store->setInt("gameCash", 5);
+                out << " set=" << store->getInt("gameCash");
+            }
+            c.unlock(folder, path);
+            out << " unchanged=" << (readFile(path) == before);
+            int aside = 0;
+            for (const auto& entry : fs::directory_iterator(folder))
+                aside += entry.path().filename().string().starts_with("prefs.sqlite.corrupt-");
+            out << " aside=" << aside;
+        });
+        EXPECT_EQ(seen, "persistent=0 held=" + std::to_string(entries().size()) +
+                            " errors=1 set=5 unchanged=1 aside=0")
+            << "every value read, one line saying changes are not saved, the file left alone";
+    }
+}
+
+// A full disk during play: the failing sets log once per streak, and a checkpoint of the write-ahead log
+// may free enough room for the set to go through.
+TEST(SqlitePrefStore, AFullDiskLogsOncePerStreakAndACheckpointCanFreeRoom) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    const std::string seen = inChild(dir.path(), [&](std::ostream& out) {
+        signal(SIGXFSZ, SIG_IGN);
+        auto limitFiles = [](rlim_t bytes) {
+            rlimit limit{bytes, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        };
+        const std::string filler(1000, 'f');
+        {
+            auto store = SqlitePrefStore::open(path);
+            for (int i = 0; i < 200; ++i) store->setString("filler" + std::to_string(i), filler);
+        }  // closed: every page is in the main file, the log is gone
+        log::Capture capture;
+        auto store = SqlitePrefStore::open(path);
+        for (int i = 0; i < 200; ++i) store->setString("filler" + std::to_string(i), filler);
+        // The log now holds more than the main file; it may not grow any further.
+        limitFiles(rlim_t(fs::file_size(path + "-wal")));
+        store->setInt("gameCash", 1000);
+        out << "afterCheckpoint=" << store->getInt("gameCash") << " errors=" << capture.lines().size();
+
+        limitFiles(0);  // nothing can be written now
+        for (int i = 0; i < 100; ++i) {
+            store->setInt("gameCash", i);
+            store->getInt("gameCash");  // reads go on working between the failing sets
+        }
+        out << " streak=" << capture.lines().size();
+        limitFiles(RLIM_INFINITY);
+        store->setInt("gameCash", 7);
+        limitFiles(0);
+        store->setInt("gameCash", 8);
+        out << " nextStreak=" << capture.lines().size();
+        limitFiles(RLIM_INFINITY);
+        out << " value=" << store->getInt("gameCash");
+    });
+    EXPECT_EQ(seen, "afterCheckpoint=1000 errors=0 streak=1 nextStreak=2 value=7");
+}
+
+// Two first runs at the same moment: both get a store on the file.
+TEST(SqlitePrefStore, FirstRunsAtTheSameMomentBothOpenTheStore) {
+    int lost = 0;
+    for (int round = 0; round < 20; ++round) {
+        TempDir dir;
+        const std::string path = dir.file("prefs.sqlite");
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> runs;
+        for (int i = 0; i < 6; ++i) {
+            pid_t child = fork();
+            if (child == 0) {
+                close(gate[1]);
+                char go;
+                if (read(gate[0], &go, 1) != 1) _exit(3);
+                log::setConsoleEnabled(false);
+                _exit(SqlitePrefStore::open(path)->persistent() ? 0 : 1);
+            }
+            runs.push_back(child);
+        }
+        close(gate[0]);
+        ASSERT_EQ(write(gate[1], "gggggg", 6), 6);  // all start together
+        close(gate[1]);
+        for (pid_t child : runs) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            lost += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        }
+    }
+    EXPECT_EQ(lost, 0) << "runs that fell back to memory";
 }
 
 // ---- Where the file lives ----
