@@ -1,6 +1,8 @@
 // Frame loop and instantiate costs of the runtime.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/engine.h"
 
 namespace {
@@ -51,5 +53,24 @@ void BM_Instantiate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Instantiate)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// Resolving N Refs, every other one to a destroyed object whose slot was reused: the object table's
+// lookup that every component pays on each `Ref` use.
+void BM_RefGet(benchmark::State& state) {
+    ob::Engine engine;
+    engine.useSteppedClock();
+    std::vector<ob::Ref<ob::GameObject>> refs;
+    for (int i = 0; i < state.range(0); ++i) refs.emplace_back(engine.createObject("target"));
+    for (std::size_t i = 0; i < refs.size(); i += 2) engine.destroy(*refs[i]);
+    engine.stepFrames(1, 1.0 / 60.0);
+    for (std::size_t i = 0; i < refs.size(); i += 2) engine.createObject("reuser");
+    for (auto _ : state) {
+        int live = 0;
+        for (const auto& r : refs) live += r ? 1 : 0;
+        benchmark::DoNotOptimize(live);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RefGet)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
