@@ -15,21 +15,8 @@ ObjectTable& ObjectTable::instance() {
     return table;
 }
 
-ObjectTable::ObjectTable() { slots_.resize(1); }
-
 ObjectId ObjectTable::reserve() {
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = uint32_t(slots_.size());
-        slots_.push_back({});
-    }
-    Slot& s = slots_[index];
-    s.used = true;
-    s.object = nullptr;
-    return {index, s.generation};
+    return {slots_.allocate(nullptr)};
 }
 
 ObjectId ObjectTable::add(Object& object) {
@@ -40,31 +27,20 @@ ObjectId ObjectTable::add(Object& object) {
 }
 
 void ObjectTable::bind(ObjectId reserved, Object& object) {
-    assert(reserved.index < slots_.size() && slots_[reserved.index].used);
-    slots_[reserved.index].object = &object;
+    Object** slot = slots_.find(reserved);
+    assert(slot && !*slot);
+    *slot = &object;
     object.id_ = reserved;
     ++live_;
 }
 
 void ObjectTable::release(ObjectId id) {
-    if (!id || id.index >= slots_.size()) return;
-    Slot& s = slots_[id.index];
-    if (s.generation != id.generation || s.object) return;
-    s.used = false;
-    if (++s.generation == 0) s.generation = 1;
-    free_.push_back(id.index);
+    Object** slot = slots_.find(id);
+    if (slot && !*slot) slots_.free(id);
 }
 
 void ObjectTable::remove(Object& object) {
-    ObjectId id = object.id_;
-    if (!id || id.index >= slots_.size()) return;
-    Slot& s = slots_[id.index];
-    if (s.generation != id.generation) return;
-    s.object = nullptr;
-    s.used = false;
-    ++s.generation;
-    if (s.generation == 0) s.generation = 1;
-    free_.push_back(id.index);
+    if (!slots_.free(object.id_)) return;
     object.id_ = {};
     --live_;
 }

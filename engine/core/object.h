@@ -2,18 +2,14 @@
 // Every engine thing that can be referred to (game objects, transforms, components, data assets) is an
 // Object with a slot in the object table. A handle is slot index + generation: destroying an object bumps
 // the generation, so old handles read as empty instead of pointing at whatever reuses the slot.
-#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "engine/core/handle_pool.h"
 
 namespace ob {
 
-struct ObjectId {
-    uint32_t index = 0;  // 0 is the empty handle
-    uint32_t generation = 0;
-    bool operator==(const ObjectId&) const = default;
-    explicit operator bool() const { return index != 0; }
-};
+/// An object's slot in the object table; the empty id (index 0) names nothing.
+struct ObjectId : PoolHandle {};
 
 class Object {
 public:
@@ -48,23 +44,18 @@ public:
     void release(ObjectId reserved);
     /// Frees the slot; every handle to it reads empty from now on.
     void remove(Object& object);
-    /// The live object for the id, or nullptr when it was destroyed or never existed.
+    /// The live object for the id, or nullptr when it was destroyed, is still only reserved, or never
+    /// existed.
     Object* find(ObjectId id) const {
-        if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-        const Slot& s = slots_[id.index];
-        return s.generation == id.generation ? s.object : nullptr;
+        Object* const* object = slots_.find(id);
+        return object ? *object : nullptr;
     }
+    /// Objects bound to a slot (reserved slots not counted).
     std::size_t liveCount() const { return live_; }
 
 private:
-    ObjectTable();
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-        bool used = false;
-    };
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
+    ObjectTable() = default;
+    HandlePool<Object*> slots_;  // nullptr while only reserved
     std::size_t live_ = 0;
 };
 
