@@ -17,7 +17,7 @@ namespace ob {
 /// The player's input as latched at the start of the frame: every read in a frame sees the same state.
 /// "Down" and "Up" reads are true during exactly one frame, the first one that sees the change.
 class Input {
-  public:
+public:
     virtual ~Input() = default;
 
     /// Latches this frame's state; the input system calls it once at the start of each frame.
@@ -67,7 +67,7 @@ class Input {
     void setCursorVisible(bool visible);
     bool cursorVisible() const { return cursorVisible_; }
 
-  protected:
+protected:
     /// Updates the named axes and buttons once state() holds this frame; true when a named button went
     /// down. unscaledDt is never negative.
     virtual bool latchNamed(float unscaledDt) = 0;
@@ -81,7 +81,7 @@ class Input {
     /// flags return to their defaults.
     void clearDevices();
 
-  private:
+private:
     InputFeed feed_;
     InputState state_;
     bool namedDown_ = false;

@@ -14,9 +14,7 @@ void InputFeed::mouseMoved(glm::vec2 position, glm::vec2 delta) {
     motion_ += delta;
 }
 
-void InputFeed::wheelMoved(float steps) {
-    wheel_ += steps;
-}
+void InputFeed::wheelMoved(float steps) { wheel_ += steps; }
 
 void InputFeed::padButton(GamepadButton button, bool down) {
     const int i = int(button);
@@ -78,9 +76,7 @@ void InputFeed::releaseAll() {
     down_.clear();
 }
 
-void InputFeed::clear() {
-    *this = InputFeed{};
-}
+void InputFeed::clear() { *this = InputFeed{}; }
 
 void InputFeed::latch(InputState& out) {
     out.anyDown = false;

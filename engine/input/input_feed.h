@@ -28,7 +28,7 @@ struct InputSwitch {
 };
 
 class InputFeed {
-  public:
+public:
     /// touchDown: let the feed pick the finger id.
     static constexpr int kAnyFingerId = -1;
 
@@ -49,7 +49,8 @@ class InputFeed {
     void touchDown(long long key, glm::vec2 position, int fingerId = kAnyFingerId);
     /// Moves a finger that is down: Moved at the next latch. False (nothing done) when none is.
     bool touchMoved(long long key, glm::vec2 position);
-    /// Lifts a finger that is down: Ended (or Canceled) at the next latch, after its Began. False when none is.
+    /// Lifts a finger that is down: Ended (or Canceled) at the next latch, after its Began. False when none
+    /// is.
     bool touchUp(long long key, bool canceled = false);
 
     /// Lets go of every key, button and pad input, with Up edges (focus lost); fingers are canceled.
@@ -60,7 +61,7 @@ class InputFeed {
     /// Makes the events since the last latch `out`, this frame's state. Linear in keys and fingers.
     void latch(InputState& out);
 
-  private:
+private:
     struct Finger {
         long long key = 0;
         int id = 0;
@@ -77,7 +78,7 @@ class InputFeed {
     std::array<float, kGamepadAxisCount> padAxes_{};
     glm::vec2 mouse_{0.0f}, motion_{0.0f};
     float wheel_ = 0.0f;
-    std::vector<Finger> fingers_;                  // in the order they went down
+    std::vector<Finger> fingers_;                      // in the order they went down
     std::unordered_map<long long, std::size_t> down_;  // key → index in fingers_, for fingers not lifted
 };
 

@@ -23,7 +23,8 @@ float InputState::padAxis(GamepadAxis a) const {
 
 const Touch* InputState::touch(int fingerId) const {
     // The latest report: a finger that ended and one that began with the same id share a frame.
-    auto it = std::find_if(touches.rbegin(), touches.rend(), [&](const Touch& t) { return t.fingerId == fingerId; });
+    auto it = std::find_if(touches.rbegin(), touches.rend(),
+                           [&](const Touch& t) { return t.fingerId == fingerId; });
     return it == touches.rend() ? nullptr : &*it;
 }
 

@@ -22,13 +22,9 @@ struct InputSystemHolder : Asset {
     }
 };
 
-InputSystem::InputSystem(Engine& engine) : engine_(engine) {
-    engine_.addSystem(this);
-}
+InputSystem::InputSystem(Engine& engine) : engine_(engine) { engine_.addSystem(this); }
 
-InputSystem::~InputSystem() {
-    engine_.removeSystem(this);
-}
+InputSystem::~InputSystem() { engine_.removeSystem(this); }
 
 InputSystem& InputSystem::of(Engine& engine) {
     if (gCache.engine == &engine) return *gCache.system;
@@ -52,8 +48,6 @@ void InputSystem::endScripted(Input* previous) {
     if (active_ == &scripted_) setActive(previous);
 }
 
-void InputSystem::frameStart(Engine&, float unscaledDt) {
-    active_->beginFrame(unscaledDt);
-}
+void InputSystem::frameStart(Engine&, float unscaledDt) { active_->beginFrame(unscaledDt); }
 
 }  // namespace ob

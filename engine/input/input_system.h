@@ -9,7 +9,7 @@
 namespace ob {
 
 class InputSystem final : public EngineSystem {
-  public:
+public:
     /// The engine's input system, made (and joined to its frame) on the first call.
     static InputSystem& of(Engine& engine);
     ~InputSystem() override;
@@ -28,7 +28,7 @@ class InputSystem final : public EngineSystem {
 
     void frameStart(Engine& engine, float unscaledDt) override;
 
-  private:
+private:
     explicit InputSystem(Engine& engine);
 
     Engine& engine_;
@@ -37,8 +37,6 @@ class InputSystem final : public EngineSystem {
 };
 
 /// The running engine's active input: what game code reads.
-inline Input& gameInput() {
-    return InputSystem::of(Engine::current()).active();
-}
+inline Input& gameInput() { return InputSystem::of(Engine::current()).active(); }
 
 }  // namespace ob

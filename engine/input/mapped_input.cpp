@@ -8,15 +8,11 @@
 namespace ob {
 namespace {
 
-float larger(float a, float b) {
-    return std::fabs(b) > std::fabs(a) ? b : a;
-}
+float larger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 }  // namespace
 
-MappedInput::MappedInput(InputMap map) {
-    setMap(std::move(map));
-}
+MappedInput::MappedInput(InputMap map) { setMap(std::move(map)); }
 
 void MappedInput::setMap(InputMap map) {
     map_ = std::move(map);
@@ -82,7 +78,8 @@ bool MappedInput::latchNamed(float dt) {
         const bool now = keyHeld(def.keys) || padHeld(def.pad) || triggers;
         const bool edge =
             std::any_of(def.keys.begin(), def.keys.end(), [&](KeyCode k) { return in.key(k).down; }) ||
-            std::any_of(def.pad.begin(), def.pad.end(), [&](GamepadButton b) { return in.padButton(b).down; });
+            std::any_of(def.pad.begin(), def.pad.end(),
+                        [&](GamepadButton b) { return in.padButton(b).down; });
         // A tap shorter than a frame still shows its Down and its Up.
         s.down = !s.held && (now || edge);
         s.up = (s.held && !now) || (s.down && !now);

@@ -11,7 +11,7 @@
 namespace ob {
 
 class MappedInput : public Input {
-  public:
+public:
     explicit MappedInput(InputMap map = {});
     /// Replaces the axes and buttons (held state is kept for keys and pads, axis values start at 0).
     void setMap(InputMap map);
@@ -24,10 +24,10 @@ class MappedInput : public Input {
     bool getButtonDown(std::string_view name) const override;
     bool getButtonUp(std::string_view name) const override;
 
-  protected:
+protected:
     bool latchNamed(float unscaledDt) override;
 
-  private:
+private:
     struct AxisState {
         float value = 0.0f, raw = 0.0f, keyValue = 0.0f;
     };

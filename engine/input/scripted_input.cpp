@@ -14,9 +14,7 @@ bool isUnboundedAxis(std::string_view name) {
     return name == "Mouse X" || name == "Mouse Y" || name == "Mouse ScrollWheel";
 }
 
-float larger(float a, float b) {
-    return std::fabs(b) > std::fabs(a) ? b : a;
-}
+float larger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 }  // namespace
 
@@ -126,7 +124,8 @@ void ScriptedInput::touchMove(int fingerId, glm::vec2 position) {
 }
 
 void ScriptedInput::touchUp(int fingerId) {
-    if (!feed().touchUp(fingerId)) log::warning("Input: touchUp for finger ", fingerId, ", which is not down");
+    if (!feed().touchUp(fingerId))
+        log::warning("Input: touchUp for finger ", fingerId, ", which is not down");
 }
 
 void ScriptedInput::reset() {

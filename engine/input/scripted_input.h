@@ -13,7 +13,7 @@
 namespace ob {
 
 class ScriptedInput final : public Input {
-  public:
+public:
     /// Speed of key-driven axes toward their direction and back to 0, units per second.
     static constexpr float kKeyAxisSpeed = 3.0f;
 
@@ -59,10 +59,10 @@ class ScriptedInput final : public Input {
     /// reads 0/false. Without a list every name is accepted.
     void declareNames(const std::vector<std::string>& axes, const std::vector<std::string>& buttons);
 
-  protected:
+protected:
     bool latchNamed(float unscaledDt) override;
 
-  private:
+private:
     struct Axis {
         float stickPending = 0.0f;
         float stick = 0.0f;

@@ -7,7 +7,7 @@ namespace ob {
 namespace {
 
 class InputFeedTest : public ::testing::Test {
-  protected:
+protected:
     const InputState& latch() {
         feed.latch(state);
         return state;
