@@ -147,6 +147,30 @@ TEST_F(ImageFillTest, SlicedButtonsKeepTheirCornersAtAnyWidth) {
     EXPECT_NEAR(coveredArea(draw()), 30 * 80, 0.5f);
 }
 
+int gPaintedBadges = 0;
+
+TEST_F(ImageFillTest, SpritesAreLaidOutWithoutBeingPaintedUntilARendererAsks) {
+    ob::ui::SpriteAtlas& atlas = ob::ui::SpriteAtlas::instance();
+    atlas.setRecipes({{"badge", {32, 16}, {}, [](ob::Image& img) {
+                           ++gPaintedBadges;
+                           std::fill(img.rgba.begin(), img.rgba.end(), uint8_t(200));
+                       }}});
+    image->sprite = "badge";
+    const ob::UiDrawList list = draw();
+    EXPECT_NEAR(coveredArea(list), 200 * 200, 0.5f);
+    const ob::ui::Sprite* badge = atlas.find("badge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->size, glm::ivec2(32, 16));
+    EXPECT_GT(badge->uvMax.x, badge->uvMin.x);
+    EXPECT_EQ(gPaintedBadges, 0) << "drawn with no GPU renderer: nothing painted";
+    const ob::Image pixels = ob::TextureStore::instance().pixels(atlas.texture());
+    EXPECT_EQ(gPaintedBadges, 1) << "painted for the upload";
+    const glm::vec2 mid = (badge->uvMin + badge->uvMax) * 0.5f;
+    EXPECT_EQ(pixels.at(int(mid.x * float(pixels.width)), int(mid.y * float(pixels.height)))[0], 200)
+        << "where the atlas says the sprite is";
+    atlas.setRecipes({});
+}
+
 TEST_F(ImageFillTest, AnUnknownSpriteIsReportedOnceAndDrawnPlain) {
     ob::log::Capture log;
     image->type = ImageType::Simple;
