@@ -9,14 +9,17 @@ ob::Ref<MainMenuAudioManager> MainMenuAudioManager::Instance;
 
 void MainMenuAudioManager::onCreate() {
     ob::Engine* engine = gameObject().engine();
-    if (!Instance)
-        Instance = this;
-    else if (engine)
-        engine->destroy(gameObject());
     // Only root objects survive a load, so the mark goes on the root.
     ob::Transform* root = &transform();
     while (root->parent()) root = root->parent();
     root->gameObject().setKeepAcrossLoads(true);
+    if (Instance) {
+        // The copy in a reloaded scene goes at the end of its first frame; it must not start the music
+        // over the one already playing.
+        if (engine) engine->destroy(gameObject());
+        return;
+    }
+    Instance = this;
 
     for (AudioData& data : audioDatas) data.AddAudioSource(gameObject());
     if (MainMenuAudioClip.empty()) return;

@@ -20,8 +20,8 @@ class MainMenuAudioManager : public ob::Component {
     /// The clips, each given its own source on this object at creation.
     std::vector<AudioData> audioDatas;
 
-    /// Registers (or, as a duplicate, schedules its own removal), keeps the object across loads, adds the
-    /// sources and starts the menu music looping.
+    /// Registers, keeps the object across loads, adds the sources and starts the menu music looping. A
+    /// duplicate only schedules its own removal: it adds no source and plays nothing.
     void onCreate() override;
     /// Plays every entry whose ClipName matches, in list order.
     void PlayAudioClip(std::string ClipName);

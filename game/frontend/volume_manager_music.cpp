@@ -7,14 +7,20 @@
 #include "game/level/pref_keys.h"
 
 void VolumeManagerMusic::onEnable() {
+    // At once too, so a source that is already there never plays a moment at full volume.
+    applyVolume();
     startRoutine(AfterLoadingRaiser());
+}
+
+void VolumeManagerMusic::applyVolume() {
+    if (gameObject().name().find("Music") == std::string::npos) return;
+    if (auto* source = gameObject().getComponent<ob::AudioSource>())
+        source->volume = ob::prefs::store().getFloat(PrefKeys::kSettingsMusic);
 }
 
 ob::Routine VolumeManagerMusic::AfterLoadingRaiser() {
     co_await ob::realSeconds(kApplyDelaySeconds);
-    if (gameObject().name().find("Music") == std::string::npos) co_return;
-    if (auto* source = gameObject().getComponent<ob::AudioSource>())
-        source->volume = ob::prefs::store().getFloat(PrefKeys::kSettingsMusic);
+    applyVolume();
 }
 
 void VolumeManagerMusic::registerType() {

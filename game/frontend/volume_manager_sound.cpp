@@ -7,13 +7,19 @@
 #include "game/level/pref_keys.h"
 
 void VolumeManagerSound::onEnable() {
+    // At once too, so the sources already there never play a moment at full volume.
+    applyVolume();
     startRoutine(AfterLoadingRaiser());
+}
+
+void VolumeManagerSound::applyVolume() {
+    const float volume = ob::prefs::store().getFloat(PrefKeys::kSettingsSound);
+    for (ob::AudioSource* source : gameObject().getComponents<ob::AudioSource>()) source->volume = volume;
 }
 
 ob::Routine VolumeManagerSound::AfterLoadingRaiser() {
     co_await ob::realSeconds(kApplyDelaySeconds);
-    const float volume = ob::prefs::store().getFloat(PrefKeys::kSettingsSound);
-    for (ob::AudioSource* source : gameObject().getComponents<ob::AudioSource>()) source->volume = volume;
+    applyVolume();
 }
 
 void VolumeManagerSound::PlayButtonSound() {

@@ -1,5 +1,6 @@
 #pragma once
-// Applies the saved sound volume to its object's audio sources shortly after each enabling, and plays
+// Applies the saved sound volume to its object's audio sources at each enabling and again shortly after,
+// and plays
 // the button click that fits the screen on display at that volume.
 #include <vector>
 
@@ -16,7 +17,8 @@ class VolumeManagerSound : public ob::Component {
     /// Click clips: 0 for ordinary screens, 1 for the mission-complete screen, 2 for the mission-failed one.
     std::vector<ob::Ref<ob::AudioClip>> Sounds;
 
-    /// After kApplyDelaySeconds of real time, sets every source on the object to "SettingsSound".
+    /// At once and again after kApplyDelaySeconds of real time, sets every source on the object to
+    /// "SettingsSound".
     void onEnable() override;
     /// Plays the click once on the first source at volume scale "SettingsSound", over whatever it plays.
     void PlayButtonSound();
@@ -25,5 +27,6 @@ class VolumeManagerSound : public ob::Component {
     static void registerType();
 
   private:
+    void applyVolume();
     ob::Routine AfterLoadingRaiser();
 };

@@ -482,12 +482,15 @@ TEST_F(AudioFrontendTest, SavedVolumesReachSourcesAFifthOfARealSecondAfterEnabli
     auto& b = add<ob::AudioSource>(sounds);
     add<VolumeManagerSound>(sounds);
 
-    frames(9, kFrame);  // 0.15 s
-    EXPECT_FLOAT_EQ(musicSource.volume, 1.0f);
-    frames(4, kFrame);  // 0.22 s
-    EXPECT_FLOAT_EQ(musicSource.volume, 0.25f) << "real time counts while the game is paused";
-    EXPECT_FLOAT_EQ(jingleSource.volume, 1.0f) << "only objects named ...Music...";
+    EXPECT_FLOAT_EQ(musicSource.volume, 0.25f) << "a source already there starts at the stored volume";
     EXPECT_FLOAT_EQ(a.volume, 0.4f);
+    auto& late = add<ob::AudioSource>(sounds);  // added after the enabling
+    frames(9, kFrame);  // 0.15 s
+    EXPECT_FLOAT_EQ(late.volume, 1.0f);
+    frames(4, kFrame);  // 0.22 s
+    EXPECT_FLOAT_EQ(late.volume, 0.4f) << "real time counts while the game is paused";
+    EXPECT_FLOAT_EQ(musicSource.volume, 0.25f);
+    EXPECT_FLOAT_EQ(jingleSource.volume, 1.0f) << "only objects named ...Music...";
     EXPECT_FLOAT_EQ(b.volume, 0.4f);
 
     // Applied once per enabling: a later change waits for the next one.
@@ -563,6 +566,7 @@ TEST_F(AudioFrontendTest, MenuMusicManagerIsOnePerProcessAndLoopsItsClip) {
 
     auto& duplicate = add<Vantor::MainMenuAudioManager>(engine.createObject("MainMenuAudioCopy"), setup);
     ob::Ref<ob::GameObject> copy = &duplicate.gameObject();
+    EXPECT_EQ(copy->getComponent<ob::AudioSource>(), nullptr) << "the copy starts no second music";
     frames(1, kFrame);
     EXPECT_FALSE(copy) << "a second manager removes itself";
     EXPECT_EQ(Vantor::MainMenuAudioManager::Instance.get(), &manager);

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/register_audio_types.h"
 #include "engine/core/trace.h"
 #include "engine/input/input_system.h"
@@ -172,6 +174,33 @@ TEST_F(ScreenFlow, EscapePausesALevelAndGoesBackOnAScreen) {
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
     frames(10, kFrame);
     EXPECT_NE(screen("Gameplay_GUI"), nullptr) << "a held or released key does not act again";
+}
+
+// The menu music neither restarts nor blasts at full volume when a level starts or the menu comes back.
+TEST_F(ScreenFlow, TheMenuMusicPlaysOnAcrossReloadsAtTheStoredVolume) {
+    ob::AudioDef def;
+    def.device = ob::AudioDeviceKind::Null;
+    ob::AudioSystem audio(engine, def);
+    prefs.setFloat(PrefKeys::kSettingsMusic, 0.3f);
+    startGame();
+    ob::GameObject* music = engine.find("MenuMusic");
+    ASSERT_NE(music, nullptr);
+    ob::Ref<ob::AudioSource> source = music->getComponent<ob::AudioSource>();
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume, 0.3f) << "from its first frame";
+
+    enterLevel(1);
+    tap("PauseBtn");
+    tap("MenuBtn");
+    frames(2, kFrame);
+    ASSERT_NE(screen("Menu_GUI"), nullptr);
+    EXPECT_TRUE(source) << "the same source plays on through both reloads";
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume, 0.3f);
+    int sources = 0;
+    for (ob::AudioSource* s : engine.findObjectsOfType<ob::AudioSource>()) sources += s->isPlaying() && s->loop;
+    EXPECT_EQ(sources, 1) << "one looping music, not a second copy";
 }
 
 TEST_F(ScreenFlow, ALevelButtonLeadsThroughAReloadToTheHudAndThenTheBriefingOverAStoppedGame) {
