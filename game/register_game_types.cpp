@@ -43,6 +43,7 @@
 #include "game/screens/game_status.h"
 #include "game/screens/gameplay_gui_assigner.h"
 #include "game/screens/gui_events_caller.h"
+#include "game/zombie/register_zombie_types.h"
 
 void registerGameTypes() {
     if (!ob::Registry::instance().firstTime("game")) return;
@@ -76,6 +77,9 @@ void registerGameTypes() {
     EnemyDeathScoreUpdater::registerType();
     GameScore::registerType();
     GameOver::registerType();
+
+    // Zombies.
+    registerZombieTypes();
 
     // Front end.
     NullTheParent::registerType();

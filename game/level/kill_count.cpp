@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "game/events/game_play_events_manager.h"
 #include "game/level/level_control.h"
 #include "game/level/mode_selection_manager.h"
@@ -14,6 +15,10 @@ void countEnemyKill() {
 
     const int entry = LevelControl::currentLevelNum - 1;
     const bool hasEntry = entry >= 0 && entry < int(level->playerMissionInfo.size());
+    // Survival mode runs past the table's end: no entry to read, the kill still counts.
+    if (!hasEntry)
+        ob::log::warning("LevelControl: playerMissionInfo has no entry for level ", LevelControl::currentLevelNum,
+                         "; kill ", LevelControl::noOfEnemiesKilled, " counted against a total of 0");
     const int total = hasEntry ? level->playerMissionInfo[entry].numOfTotalZombiesInMission : 0;
     if (ob::ui::RichText* label = level->enemiesRemainingTxt.get())
         label->text = std::to_string(LevelControl::noOfEnemiesKilled) + " / " + std::to_string(total);

@@ -1,0 +1,27 @@
+#pragma once
+// A barricade of planks that zombies tear down: each hit breaks one plank (deactivates the next child
+// piece); with every piece broken it is `allDequed` and its blocking collider goes off.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+class ZedraZombieStateManager;
+
+class Barricade : public ob::Component {
+  public:
+    /// Hits a plank takes before it breaks.
+    int hitsPerPiece = 2;
+    /// Every piece is broken.
+    bool allDequed = false;
+    /// The zombie tearing at it, or empty.
+    ob::Ref<ZedraZombieStateManager> Zombie;
+
+    /// One hit: the next whole piece takes damage and breaks once it has taken hitsPerPiece.
+    void OnDamage();
+    /// Pieces left whole.
+    int piecesLeft() const;
+    void onCreate() override;
+    static void registerType();
+
+  private:
+    int hitsOnPiece_ = 0;
+};

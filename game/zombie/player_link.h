@@ -1,0 +1,22 @@
+#pragma once
+// The zombie meets the player through registered names only, so the player can be built on its own:
+// a "VantorFPSController" component (field `Health`, operation `TakeDamageEffect`) and a "PlayerHealth"
+// component (field `currentHealth`, operation `OnDamage(int)`). Lookups happen per attack search or
+// hit, never per step.
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace playerlink {
+
+/// The "VantorFPSController" on the object or its parents, or nullptr.
+ob::Component* controllerOf(ob::GameObject& go);
+/// The controller's `Health` when it names one, else a "PlayerHealth" on the controller's object.
+ob::Component* healthOf(ob::Component& controller);
+/// `currentHealth` of a PlayerHealth; 0 when it has no such field.
+int currentHealth(ob::Component& health);
+/// Calls `OnDamage(amount)` on a PlayerHealth.
+void OnDamage(ob::Component& health, int amount);
+/// Calls `TakeDamageEffect()` on the controller.
+void TakeDamageEffect(ob::Component& controller);
+
+}  // namespace playerlink

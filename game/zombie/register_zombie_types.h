@@ -1,0 +1,3 @@
+#pragma once
+// Registers the zombie's components, records, enumerations and animation-state callbacks.
+void registerZombieTypes();

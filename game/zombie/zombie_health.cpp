@@ -1,0 +1,111 @@
+#include "game/zombie/zombie_health.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "game/zombie/zedra_zombie_state_manager.h"
+
+void ZedraZombieHealth::Initialize(ZedraZombieStateManager* mgr, ob::NavMeshAgent* agent, ob::Animator* animator) {
+    _stateManager = mgr;
+    _ZedraAgent = agent;
+    _animator = animator;
+    CurrentHealth = Health;
+}
+
+void ZedraZombieHealth::onDamage(int amt) {
+    ZedraZombieStateManager& mgr = *_stateManager;
+    CurrentHealth -= amt;
+    zombieTrace(mgr, "hit " + std::to_string(amt) + (amt >= kHeadShotDamage ? " head" : " body") + " health " +
+                         std::to_string(CurrentHealth));
+    if (CurrentHealth > 0) {
+        HitReaction();
+    } else if (_DeathType == DeathType::Ragdoll) {
+        ob::Animator* anim = _animator.get();
+        ob::Transform* chest = anim ? anim->GetBoneTransform(ob::HumanBone::Chest) : nullptr;
+        mgr.PerformRagdollDeath(500.0f, chest ? chest->position() : mgr.transform().position(), 10.0f);
+    } else {
+        mgr.Die();
+    }
+    // The ragdoll death may have removed the state manager (deferred to the frame's end, so `mgr` and this
+    // record are still whole here).
+    mgr.ZombieSFX.playRandom(mgr.ZombieSFX._hurtSFX);
+    if (mgr.eatingBehaviour.isEating) mgr.eatingBehaviour.ExitEatBehaviour();
+}
+
+void ZedraZombieHealth::HitReaction() {
+    if (ob::Animator* anim = _animator.get()) {
+        anim->SetTrigger("HitReaction");
+        anim->SetInteger("HitID", i);
+    }
+    if (lookAtCameraOnHit)
+        if (ob::GameObject* cam = ob::Engine::current().findWithTag("MainCamera")) {
+            ob::Transform& self = _stateManager->transform();
+            glm::vec3 p = cam->transform().position();
+            p.y = self.position().y;  // turn about up, not toward the camera's height
+            if (p != self.position()) self.lookAt(p);
+        }
+    cooldown = false;
+    i = i >= hitReactionsAvailable ? 1 : i + 1;
+}
+
+void ZedraZombieHealth::ZombieGotHit() {
+    ob::NavMeshAgent* agent = _ZedraAgent.get();
+    ZedraZombieStateManager& mgr = *_stateManager;
+    if (!agent || mgr.currentZombieState == ZombieStates::Die) return;
+    ob::Animator* anim = _animator.get();
+    DisableMotion = anim && anim->GetBool("DisableMotion");
+    if (DisableMotion) {
+        agent->isStopped = true;
+        mgr.Locomotion.easeWalk(anim, 0.0f, 5.0f);
+        _timer = 0.0f;
+        cooldown = true;
+    }
+    if (_timer < _cooldownTimer && cooldown) {
+        _timer += ob::gameTime().deltaTime;
+    } else {
+        _timer = 0.0f;
+        cooldown = false;
+    }
+}
+
+ob::Routine ZedraZombieHealth::FadeOnDeath() {
+    co_await ob::seconds(fadeDelay);
+    if (ob::Animator* anim = _animator.get()) anim->setEnabled(false);
+    float elapsed = 0.0f;
+    ob::Color c{1, 1, 1, 1};
+    while (elapsed < fadeDuration) {
+        c.a = c.a * (1.0f - elapsed / fadeDuration);
+        for (const auto& r : allRenderers)
+            if (ob::MeshRenderer* mr = r.get()) {
+                ob::Material& m = mr->material();
+                m.color.a = c.a;
+            }
+        elapsed += ob::gameTime().deltaTime;
+        co_await ob::nextFrame();
+    }
+    ob::Engine::current().destroy(_stateManager->gameObject());
+}
+
+void ZedraZombieSFX::Initialize(ob::Transform& t) {
+    _Zedra = t;
+    _source = &t.gameObject().addComponent<ob::AudioSource>();
+    _source->playOnAwake = false;
+    _source->spatialBlend = 1.0f;
+}
+
+void ZedraZombieSFX::PlaySFX(ob::AudioClip* clip) {
+    if (ob::AudioSource* s = _source.get()) s->PlayOneShot(clip);
+}
+
+void ZedraZombieSFX::playRandom(const std::vector<ob::Ref<ob::AudioClip>>& clips) {
+    if (clips.empty()) return;
+    PlaySFX(clips[std::size_t(ob::gameRandom().range(0, int(clips.size())))].get());
+}
+
+void ToggleZombieMotion::onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) {
+    if (disableMotionWhileHit) a.SetBool("DisableMotion", true);
+}
+
+void ToggleZombieMotion::onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) {
+    a.SetBool("DisableMotion", false);
+}
