@@ -1,6 +1,11 @@
 #include "game/zombie/register_zombie_types.h"
 
+#include "engine/anim/register_anim_types.h"
+#include "engine/audio/register_audio_types.h"
+#include "engine/nav/register_nav_types.h"
+#include "engine/physics/register_physics_types.h"
 #include "engine/reflect/registry.h"
+#include "engine/render/register_render_types.h"
 #include "game/extras/barricade.h"
 #include "game/zombie/audio_target.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
@@ -137,9 +142,13 @@ void WaypointsPath::registerType() {
 }
 
 void registerZombieTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (!ob::Registry::instance().firstTime("zombie")) return;
+    // The zombie templates name these engine types.
+    ob::registerPhysicsTypes();
+    ob::registerNavTypes();
+    ob::registerAnimTypes();
+    ob::registerRenderTypes();
+    ob::registerAudioTypes();
     registerRecords();
     registerCallbacks();
     ZedraZombieStateManager::registerType();

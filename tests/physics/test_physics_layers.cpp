@@ -22,7 +22,7 @@ TEST(PhysicsLayers, GameTableKeepsSensorsApartAndEverythingElseMeeting) {
     EXPECT_FALSE(layers.meet(12, 12));
     EXPECT_FALSE(layers.meet(12, 13));
     EXPECT_FALSE(layers.meet(11, 12));
-    EXPECT_TRUE(layers.meet(12, 9)) << "a zombie's sensor meets zombies";
+    EXPECT_FALSE(layers.meet(12, 9)) << "a zombie's sensor passes over other zombies";
     EXPECT_TRUE(layers.meet(12, 8)) << "and the player";
     EXPECT_TRUE(layers.meet(13, 9)) << "the player's awareness sensor meets zombies";
     EXPECT_TRUE(layers.meet(0, 0));
