@@ -17,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/register_ui_types.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_initialization.h"
@@ -429,6 +430,25 @@ TEST_F(ScreenFlow, SettingsOnAFreshInstallShowDefaultsAndStoreThePlayersChoices)
     EXPECT_EQ(prefs.getString(PrefKeys::kSettingsGraphics), "Medium");
     EXPECT_EQ(sprite("ToggleMedium"), "graphics_on");
     EXPECT_EQ(sprite("ToggleHigh"), "graphics_off");
+}
+
+// The knob's centre sits on the slider's value along its track, so a press moves it under the finger.
+TEST_F(ScreenFlow, SettingsSliderKnobsSitOnTheirValues) {
+    startGame();
+    tap("SettingsBtn");
+    for (const char* name : {"SliderMusic", "SliderSound"}) {
+        ob::GameObject* slider = engine.find(name);
+        ASSERT_NE(slider, nullptr) << name;
+        auto* track = slider->transform().find("Track")->gameObject().getComponent<ob::ui::RectTransform>();
+        auto* knob = slider->transform().find("Track/Handle")->gameObject().getComponent<ob::ui::RectTransform>();
+        for (float value : {0.0f, 0.3f, 1.0f}) {
+            slider->getComponent<ob::ui::Slider>()->setValueWithoutNotify(value);
+            glm::vec2 corners[4];
+            track->screenCorners(corners);
+            const float at = corners[0].x + value * (corners[1].x - corners[0].x);
+            EXPECT_NEAR(knob->screenCenter().x, at, 0.5f) << name << " at " << value;
+        }
+    }
 }
 
 TEST_F(ScreenFlow, BannersMoveTheirTextAtTheirKeyframes) {
