@@ -26,6 +26,9 @@ class PointerHandler {
     virtual void onDrag(const PointerEvent&) {}
     /// The pointer went up over the object it went down on; after onPointerUp.
     virtual void onPointerClick(const PointerEvent&) {}
+    /// The mouse came over the object / left it (hover; touches never hover).
+    virtual void onPointerEnter(const PointerEvent&) {}
+    virtual void onPointerExit(const PointerEvent&) {}
 };
 
 }  // namespace ob::ui

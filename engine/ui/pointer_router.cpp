@@ -148,9 +148,21 @@ void PointerRouter::route(const Input& input, const UiTree& tree) {
     } else if (m) {
         move(*m, at);
     }
+    hover(locked ? nullptr : handlerAt(tree, at), at);
+}
+
+void PointerRouter::hover(GameObject* over, glm::vec2 position) {
+    GameObject* was = hovered_.get();
+    if (over == was) return;
+    hovered_ = over;
+    const PointerEvent e = eventOf(true, 0, position, {0, 0}, position);
+    if (was) forEachHandler(*was, "onPointerExit", [&](PointerHandler& h) { h.onPointerExit(e); });
+    if (over && hovered_.get() == over)
+        forEachHandler(*over, "onPointerEnter", [&](PointerHandler& h) { h.onPointerEnter(e); });
 }
 
 void PointerRouter::releaseAll() {
+    hovered_ = nullptr;
     while (!pointers_.empty()) {
         Pointer p = pointers_.back();
         pointers_.pop_back();

@@ -13,7 +13,8 @@ namespace ob::ui {
 class PointerRouter {
   public:
     /// Routes this frame's pointer changes through the tree (built this frame). The mouse is pointer 0
-    /// and is left out while the cursor is locked (mouse-look).
+    /// and is left out while the cursor is locked (mouse-look); it also hovers: the handler object under
+    /// it hears onPointerEnter when the mouse comes over it and onPointerExit when it leaves.
     void route(const Input& input, const UiTree& tree);
     /// Lets every pointer go without clicks (the UI system is going away, or input was reset).
     void releaseAll();
@@ -40,7 +41,10 @@ class PointerRouter {
     void up(const UiTree& tree, Pointer& p, glm::vec2 position, bool click);
     void erase(Pointer& p);
 
+    void hover(GameObject* over, glm::vec2 position);
+
     std::vector<Pointer> pointers_;
+    Ref<GameObject> hovered_;  // the handler object under the mouse
 };
 
 }  // namespace ob::ui

@@ -11,6 +11,7 @@ void Selectable::registerType() {
         .field("interactable", &Selectable::interactable)
         .field("targetGraphic", &Selectable::targetGraphic)
         .field("normalColor", &Selectable::normalColor)
+        .field("highlightedColor", &Selectable::highlightedColor)
         .field("pressedColor", &Selectable::pressedColor)
         .field("disabledColor", &Selectable::disabledColor);
 }
@@ -27,11 +28,21 @@ void Selectable::onPointerUp(const PointerEvent&) {
     if (pressed_ > 0) --pressed_;
 }
 
+void Selectable::onPointerEnter(const PointerEvent&) {
+    hovered_ = true;
+}
+
+void Selectable::onPointerExit(const PointerEvent&) {
+    hovered_ = false;
+}
+
 void Selectable::onEnable() {
     pressed_ = 0;
+    hovered_ = false;
 }
 void Selectable::onDisable() {
     pressed_ = 0;
+    hovered_ = false;
 }
 
 Graphic* Selectable::tintTarget() const {
@@ -42,7 +53,10 @@ Graphic* Selectable::tintTarget() const {
 void Selectable::updateTint() {
     Graphic* g = tintTarget();
     if (!g) return;
-    g->setTint(!isInteractable() ? disabledColor : isPressed() ? pressedColor : normalColor);
+    g->setTint(!isInteractable() ? disabledColor
+               : isPressed()      ? pressedColor
+               : isHovered()      ? highlightedColor
+                                  : normalColor);
 }
 
 }  // namespace ob::ui

@@ -129,6 +129,45 @@ TEST_F(PointerRoutingTest, TheMouseIsPointerZeroUnlessTheCursorIsLocked) {
     EXPECT_TRUE(w.events.empty());
 }
 
+// Desktop feedback: a button under the mouse shows its highlighted tint, pressed wins over it, and the
+// tint goes when the mouse leaves, when the cursor is locked or when the button is not interactable.
+TEST_F(PointerRoutingTest, AButtonUnderTheMouseShowsItIsHovered) {
+    ob::GameObject& go = imageRect("PlayBtn", canvas, {.size = {200, 200}});
+    auto& button = go.addComponent<ob::ui::Button>();
+    const ob::ui::Graphic& image = *go.getComponent<ob::ui::Graphic>();
+    auto tintIs = [&](const ob::Color& c) {
+        button.updateTint();  // as the UI system does before drawing
+        return image.tint().r == c.r && image.tint().a == c.a;
+    };
+    input().setMousePosition({100, 100});
+    frames();
+    EXPECT_TRUE(tintIs(button.normalColor));
+    input().setMousePosition({640, 360});
+    frames();
+    EXPECT_TRUE(button.isHovered());
+    EXPECT_TRUE(tintIs(button.highlightedColor));
+    input().pressKey(ob::KeyCode::Mouse0);
+    frames();
+    EXPECT_TRUE(tintIs(button.pressedColor));
+    input().releaseKey(ob::KeyCode::Mouse0);
+    frames();
+    EXPECT_TRUE(tintIs(button.highlightedColor));
+    button.interactable = false;
+    frames();
+    EXPECT_TRUE(tintIs(button.disabledColor));
+    button.interactable = true;
+    input().setCursorLocked(true);
+    frames();
+    EXPECT_TRUE(tintIs(button.normalColor)) << "mouse-look hovers nothing";
+    input().setCursorLocked(false);
+    frames();
+    EXPECT_TRUE(tintIs(button.highlightedColor));
+    input().setMousePosition({100, 100});
+    frames();
+    EXPECT_FALSE(button.isHovered());
+    EXPECT_TRUE(tintIs(button.normalColor));
+}
+
 TEST_F(PointerRoutingTest, InactiveAndDestroyedWidgetsAreNotHit) {
     ob::GameObject& go = imageRect("Gone", canvas, {.size = {200, 200}});
     PointerLog& log = go.addComponent<PointerLog>();
