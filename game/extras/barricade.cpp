@@ -1,7 +1,6 @@
 #include "game/extras/barricade.h"
 
 #include "engine/core/game_object.h"
-#include "engine/physics/collider.h"
 #include "engine/reflect/registry.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 
@@ -24,11 +23,7 @@ void Barricade::OnDamage() {
         c->gameObject().setActive(false);
         break;
     }
-    if (piecesLeft() > 0) return;
-    allDequed = true;
-    // Broken through: nothing blocks the way any more (the tag's trigger stays for the attack search).
-    for (ob::Collider* col : gameObject().getComponents<ob::Collider>())
-        if (!col->isTrigger) col->setEnabled(false);
+    allDequed = piecesLeft() == 0;
 }
 
 void Barricade::registerType() {

@@ -1,6 +1,7 @@
 #pragma once
-// A barricade of planks that zombies tear down: each hit breaks one plank (deactivates the next child
-// piece); with every piece broken it is `allDequed` and its blocking collider goes off.
+// A barricade of planks that zombies tear down. Its object carries the trigger the attack search finds
+// (tag "Barricades"); each child is a plank with its own solid collider. Hits break the planks one by
+// one (the next whole child is deactivated); with every plank gone it is `allDequed`.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
