@@ -98,10 +98,8 @@ struct ScriptReader {
             a.hold = -1.0;  // an axis keeps its value unless a hold is given
             const yaml::Node* value = n.find("value");
             if (!value) return fail(n.mark(), "an axis action needs `value`");
-            double d = 0.0;
             std::string why;
-            if (!value->asFloat(d, why)) return fail(value->mark(), "value: " + why);
-            a.value = float(d);
+            if (!value->asFloat32(a.value, why)) return fail(value->mark(), "value: " + why);
         }
         if (const yaml::Node* hold = n.find("hold"); hold && !seconds(*hold, a.hold, "hold")) return false;
         if (a.kind == ScriptAction::Kind::Drag) {
@@ -110,10 +108,8 @@ struct ScriptReader {
             if (!by->isSequence() || by->size() != 2)
                 return fail(by->mark(), "by: expected [dx, dy], found " + by->describe());
             for (std::size_t i = 0; i < 2; ++i) {
-                double d = 0.0;
                 std::string why;
-                if (!(*by)[i].asFloat(d, why)) return fail((*by)[i].mark(), "by: " + why);
-                a.by[int(i)] = float(d);
+                if (!(*by)[i].asFloat32(a.by[int(i)], why)) return fail((*by)[i].mark(), "by: " + why);
             }
             if (const yaml::Node* over = n.find("over"); over && !seconds(*over, a.over, "over"))
                 return false;
@@ -205,6 +201,11 @@ bool InputScriptPlayer::widgetCentre(const ScriptAction& a, glm::vec2& centre, f
     return true;
 }
 
+void InputScriptPlayer::missingName(const ScriptAction& a, const char* what) const {
+    log::error("input script ", script_.file, ":", a.line, ": ", kindName(a.kind), " ", a.name, ": no ", what,
+               " named \"", a.name, "\" in the input map");
+}
+
 void InputScriptPlayer::start(const ScriptAction& a, double now) {
     ScriptedInput& in = InputSystem::of(engine_).scripted();
     Active act{a, now, now + std::max(0.0, a.hold)};
@@ -231,10 +232,12 @@ void InputScriptPlayer::start(const ScriptAction& a, double now) {
             trace::emit(std::string("input key ") + keyCodeName(a.key));
             break;
         case ScriptAction::Kind::Button:
+            if (!in.declaresButton(a.name)) return missingName(a, "button");
             in.pressButton(a.name);
             trace::emit("input button " + a.name);
             break;
         case ScriptAction::Kind::Axis:
+            if (!in.declaresAxis(a.name)) return missingName(a, "axis");
             in.setAxis(a.name, a.value);
             trace::emit("input axis " + a.name + "=" + log::concat(a.value));
             if (a.hold < 0.0) return;

@@ -70,6 +70,8 @@ class InputScriptPlayer final : public EngineSystem {
     void start(const ScriptAction& a, double now);
     bool widgetCentre(const ScriptAction& a, glm::vec2& centre, float& scale) const;
     void finish(const Active& a);
+    // An unknown button or axis is like a missing widget: an error line, and the script goes on.
+    void missingName(const ScriptAction& a, const char* what) const;
 
     Engine& engine_;
     InputScript script_;

@@ -36,13 +36,13 @@ bool ScriptedInput::latchNamed(float unscaledDt) {
 // --- reads ---
 
 bool ScriptedInput::knownAxis(std::string_view name) const {
-    if (declaredAxes_.empty() || declaredAxes_.contains(name)) return true;
+    if (declaresAxis(name)) return true;
     reportUnknown("axis", name);
     return false;
 }
 
 bool ScriptedInput::knownButton(std::string_view name) const {
-    if (declaredButtons_.empty() || declaredButtons_.contains(name)) return true;
+    if (declaresButton(name)) return true;
     reportUnknown("button", name);
     return false;
 }

@@ -58,6 +58,11 @@ public:
     /// Once a list is given, reading or setting any other name of that kind logs a warning once and
     /// reads 0/false. Without a list every name is accepted.
     void declareNames(const std::vector<std::string>& axes, const std::vector<std::string>& buttons);
+    /// Whether a name of that kind exists (always, when no list was given); logs nothing.
+    bool declaresAxis(std::string_view name) const { return declaredAxes_.empty() || declaredAxes_.contains(name); }
+    bool declaresButton(std::string_view name) const {
+        return declaredButtons_.empty() || declaredButtons_.contains(name);
+    }
 
 protected:
     bool latchNamed(float unscaledDt) override;

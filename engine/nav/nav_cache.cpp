@@ -16,6 +16,8 @@ namespace {
 
 constexpr char kMagic[4] = {'O', 'B', 'N', 'M'};
 constexpr uint32_t kVersion = 1;
+// Far above any level's mesh; Detour takes the size as an int.
+constexpr uint64_t kMaxDataBytes = uint64_t(256) << 20;
 
 struct Header {
     char magic[4];
@@ -46,20 +48,30 @@ std::string navCacheFile(const std::string& directory, uint64_t key) {
 }
 
 NavCacheRead readNavCache(const std::string& directory, uint64_t key, std::vector<unsigned char>& data) {
+    namespace fs = std::filesystem;
     data.clear();
     if (directory.empty()) return NavCacheRead::Missing;
-    std::ifstream in(navCacheFile(directory, key), std::ios::binary);
-    if (!in) return NavCacheRead::Missing;
+    const std::string path = navCacheFile(directory, key);
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return NavCacheRead::Missing;
+    // A folder or device where the file should be is damage too (a device could be read forever).
+    if (!fs::is_regular_file(status)) return NavCacheRead::Damaged;
+    const std::uintmax_t fileSize = fs::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !in) return NavCacheRead::Missing;
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof(h)) || std::memcmp(h.magic, kMagic, 4) != 0 ||
-        h.version != kVersion || h.key != key || h.size > (uint64_t(1) << 31))
+        h.version != kVersion || h.key != key)
         return NavCacheRead::Damaged;
+    // The header's size must be what the file holds, before anything is allocated for it.
+    if (h.size > kMaxDataBytes || h.size != fileSize - sizeof(h)) return NavCacheRead::Damaged;
     data.resize(std::size_t(h.size));
     if (h.size && !in.read(reinterpret_cast<char*>(data.data()), std::streamsize(h.size))) {
         data.clear();
         return NavCacheRead::Damaged;
     }
-    if (in.peek() != std::ifstream::traits_type::eof() || checksum(data.data(), data.size()) != h.checksum) {
+    if (checksum(data.data(), data.size()) != h.checksum) {
         data.clear();
         return NavCacheRead::Damaged;
     }

@@ -11,17 +11,6 @@ const char* vecShape(int count) {
     return count == 2 ? "[x, y]" : count == 3 ? "[x, y, z]" : "[x, y, z, w]";
 }
 
-bool toFloat(const yaml::Node& n, float& out, std::string& why) {
-    double d = 0.0;
-    if (!n.asFloat(d, why)) return false;
-    if (std::fabs(d) > double(FLT_MAX)) {
-        why = "number " + n.text() + " is out of range for a float";
-        return false;
-    }
-    out = float(d);
-    return true;
-}
-
 int hexDigit(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';
     if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
@@ -144,7 +133,7 @@ bool Loader::readScalar(FileContext& c, const Where& w, const yaml::Node& n, Ins
             return n.asInt32(in.v.i, why) || wrong(why);
         case FieldKind::Float:
             in.op = Op::Float;
-            return toFloat(n, in.v.f[0], why) || wrong(why);
+            return n.asFloat32(in.v.f[0], why) || wrong(why);
         case FieldKind::String:
             if (!n.isScalar()) return wrong("expected a text, found " + n.describe());
             in.op = Op::String;
@@ -186,7 +175,7 @@ bool Loader::readVec(FileContext& c, const yaml::Node& n, int count, float* out,
     }
     std::string why;
     for (int i = 0; i < count; ++i) {
-        if (!toFloat(n[std::size_t(i)], out[i], why))
+        if (!n[std::size_t(i)].asFloat32(out[i], why))
             return fail(c.file, n[std::size_t(i)].mark(), what + ": " + why);
     }
     return true;
@@ -215,7 +204,7 @@ bool Loader::readColor(FileContext& c, const Where& w, const yaml::Node& n, floa
     out[3] = 1.0f;
     std::string why;
     for (std::size_t i = 0; i < n.size(); ++i) {
-        if (!toFloat(n[i], out[i], why)) return wrong(n[i].mark(), why);
+        if (!n[i].asFloat32(out[i], why)) return wrong(n[i].mark(), why);
         if (!(out[i] >= 0.0f && out[i] <= 1.0f))
             return wrong(n[i].mark(), "colour components are 0..1, found " + n[i].text());
     }
@@ -406,7 +395,7 @@ bool Loader::readArg(FileContext& c, const std::string& call, const yaml::Node* 
         case ArgKind::Int:
             return n->asInt32(a.i, why) || wrong(n->mark(), why);
         case ArgKind::Float:
-            return toFloat(*n, a.f, why) || wrong(n->mark(), why);
+            return n->asFloat32(a.f, why) || wrong(n->mark(), why);
         case ArgKind::Bool:
             return n->asBool(a.b, why) || wrong(n->mark(), why);
         case ArgKind::String:

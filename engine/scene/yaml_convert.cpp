@@ -1,7 +1,9 @@
 // Strict scalar conversions of yaml::Node: a value either reads exactly as the type or is an error that
 // names what was expected and what was found.
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -193,6 +195,17 @@ bool Node::asFloat(double& out, std::string& error) const {
         return false;
     }
     out = v;
+    return true;
+}
+
+bool Node::asFloat32(float& out, std::string& error) const {
+    double v = 0.0;
+    if (!asFloat(v, error)) return false;
+    if (std::fabs(v) > double(FLT_MAX)) {
+        error = "number " + shortText(text_) + " is out of range for a float";
+        return false;
+    }
+    out = float(v);
     return true;
 }
 

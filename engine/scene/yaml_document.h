@@ -85,6 +85,8 @@ class Node {
     /// Plain decimal number with optional fraction and exponent; .inf, .nan and hex are rejected, and so
     /// is a value beyond the double range (a value too small to represent reads as 0).
     bool asFloat(double& out, std::string& error) const;
+    /// As asFloat, range-checked to float (beyond FLT_MAX is an error).
+    bool asFloat32(float& out, std::string& error) const;
     /// Plain true/false, True/False or TRUE/FALSE only.
     bool asBool(bool& out, std::string& error) const;
     /// Any scalar's text, quoted or plain (`count: 12` reads as "12"); null and collections are errors.

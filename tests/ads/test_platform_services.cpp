@@ -127,6 +127,11 @@ TEST(PlatformSettings, AMalformedFileIsRejectedWithItsPlace) {
         EXPECT_EQ(s.storeHost, "kept") << "a failed read changes nothing";
     }
     std::remove(file.c_str());
+
+    ob::PlatformSettings s;
+    std::string error;
+    EXPECT_FALSE(ob::readPlatformSettings("/dev/zero", s, error));
+    EXPECT_EQ(error, "/dev/zero:1:1: cannot read the file: it is not a regular file") << "refused unread";
 }
 
 }  // namespace

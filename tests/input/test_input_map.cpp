@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input_map.h"
+#include "engine/input/input_script.h"
 
 namespace ob {
 namespace {
@@ -57,6 +58,18 @@ TEST(InputMapFile, MistakesNameTheirPlace) {
         EXPECT_NE(error.find(c.where), std::string::npos) << error;
         EXPECT_NE(error.find(c.what), std::string::npos) << error;
     }
+}
+
+// Both input files go through the YAML reader's checks: a device would otherwise be read forever.
+TEST(InputFiles, ADeviceIsRefusedUnread) {
+    const std::string expected = "/dev/zero:1:1: cannot read the file: it is not a regular file";
+    InputMap map;
+    std::string error;
+    EXPECT_FALSE(loadInputMap("/dev/zero", map, error));
+    EXPECT_EQ(error, expected);
+    InputScript script;
+    EXPECT_FALSE(loadInputScript("/dev/zero", script, error));
+    EXPECT_EQ(error, expected);
 }
 
 }  // namespace

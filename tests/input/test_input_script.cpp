@@ -182,6 +182,32 @@ TEST_F(InputScriptTest, ManyHoldsEndingInOneFrameAllEndWhileTheOthersGoOn) {
     EXPECT_TRUE(player->finished());
 }
 
+TEST_F(InputScriptTest, UnknownButtonAndAxisNamesAreErrorLinesAndTheScriptGoesOn) {
+    ScriptedInput& in = InputSystem::of(engine).scripted();
+    in.declareNames({"Horizontal"}, {"Jump"});
+    std::ostringstream traced;
+    trace::setStream(&traced);
+    trace::setEnabled(true);
+    log::setConsoleEnabled(false);
+    auto player = play(
+        "- {at: 0.1, button: Jumpp}\n"
+        "- {at: 0.1, axis: Horizontl, value: 1}\n"
+        "- {at: 0.2, button: Jump, hold: 0.5}\n");
+    runUntil(0.4);
+    EXPECT_TRUE(in.getButton("Jump")) << "the script went on";
+
+    trace::setEnabled(false);
+    trace::setStream(nullptr);
+    log::setConsoleEnabled(true);
+    const std::string out = traced.str();
+    for (const char* line : {
+             "log error input script script.yaml:1: button Jumpp: no button named \"Jumpp\" in the input map",
+             "log error input script script.yaml:2: axis Horizontl: no axis named \"Horizontl\" in the input map",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_EQ(out.find("input button Jumpp"), std::string::npos) << "an unknown name does not run";
+}
+
 TEST_F(InputScriptTest, ThePreviousSourceComesBackWhenTheScriptIsOver) {
     MappedInput player;
     InputSystem::of(engine).setActive(&player);
@@ -207,6 +233,9 @@ TEST(InputScriptFile, MistakesNameTheirPlace) {
              Case{"- {at: 1, drag: A, by: [1]}\n", "s.yaml:1:24: by: expected [dx, dy]"},
              Case{"- {at: 1, axis: Horizontal}\n", "s.yaml:1:3: an axis action needs `value`"},
              Case{"- {at: 1, quit: false}\n", "s.yaml:1:17: write `quit: true`"},
+             Case{"- {at: 1, axis: Horizontal, value: 1e39}\n",
+                  "s.yaml:1:36: value: number 1e39 is out of range for a float"},
+             Case{"- {at: 1, drag: A, by: [0, -4e38]}\n", "s.yaml:1:28: by: number -4e38 is out of range for a float"},
              Case{"at: 1\n", "s.yaml:1:1: expected a list of actions"},
          }) {
         InputScript script;

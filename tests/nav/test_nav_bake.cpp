@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 
 #include "nav_fixture.h"
 
@@ -10,6 +11,12 @@ namespace ob::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+long peakMemoryKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 class NavBakeTest : public NavFixture {
   protected:
@@ -104,13 +111,22 @@ TEST_F(NavBakeTest, DamagedCacheFileIsIgnoredAndRewritten) {
              io.put('\x5a');
          }},
         {"empty", [](const fs::path& f, std::uintmax_t) { std::ofstream(f, std::ios::trunc); }},
+        {"header claims 2 GB",
+         [](const fs::path& f, std::uintmax_t) {
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(16);  // after magic, version and key
+             const uint64_t claimed = uint64_t(1) << 31;
+             io.write(reinterpret_cast<const char*>(&claimed), sizeof(claimed));
+         }},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);
         d.apply(file, size);
+        const long peakBefore = peakMemoryKb();
         startEngine();
         level();
         walkAcross();
+        EXPECT_LT(peakMemoryKb() - peakBefore, 256 * 1024) << "nothing allocated for a size the file lacks";
         EXPECT_EQ(world->stats().cacheRejects, 1);
         EXPECT_EQ(world->stats().bakes, 1);
         EXPECT_EQ(fs::file_size(file), size) << "rewritten whole";
