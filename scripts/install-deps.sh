@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev librecast-dev
   libopenal-dev
-  libsqlite3-dev libyaml-dev libglm-dev libstb-dev
+  libsqlite3-dev libyaml-dev libglm-dev libstb-dev libfreetype-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev

@@ -1,7 +1,8 @@
 #pragma once
-// TrueType fonts for the UI (DejaVu Sans by default) and the glyph atlas they rasterise into. Glyphs are
-// rasterised on first use at the pixel size they are shown at; the atlas is one texture of the texture
-// store, updated when new glyphs arrive. Main thread only.
+// TrueType fonts for the UI (DejaVu Sans by default) and the glyph atlas they rasterise into. FreeType
+// reads the fonts: it checks a file's tables, so a damaged font is no font or blank glyphs, never a crash.
+// Glyphs are rasterised on first use at the pixel size they are shown at; the atlas is one texture of
+// the texture store, updated when new glyphs arrive. Main thread only.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -30,8 +31,12 @@ class GlyphAtlas;
 class Font {
   public:
     ~Font();
-    /// Reads a TrueType file; nullptr (with `error` set) when it cannot be read or parsed.
+    /// Reads a TrueType or OpenType file (a regular file of at most 64 MB); nullptr (with `error` set) when
+    /// it cannot be read or FreeType refuses it.
     static std::unique_ptr<Font> load(const std::string& path, std::string& error);
+    /// The same from bytes in memory; `name` stands for the file in messages.
+    static std::unique_ptr<Font> fromBytes(std::vector<unsigned char> bytes, const std::string& name,
+                                           std::string& error);
 
     const std::string& path() const { return path_; }
     /// Vertical metrics at a pixel size (em size): ascent above, descent below the baseline (negative),
@@ -51,6 +56,8 @@ class Font {
 
   private:
     Font() = default;
+    // Coverage of one glyph (rows from the top) and its bottom-left from the pen; false for a blank.
+    bool rasterise(int glyph, int pixelSize, std::vector<uint8_t>& coverage, int& w, int& h, glm::vec2& offset);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string path_;

@@ -1,5 +1,8 @@
 // Text drawn with the TrueType font: line breaking, alignment, sizes from tags, kerning.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/ui/font.h"
@@ -104,6 +107,53 @@ TEST(FontLibraryTest, AMissingFontFileIsReportedAndDrawsNothing) {
     fonts.setFontPath("");
     if (!fonts.regular()) GTEST_SKIP() << "no DejaVu Sans on this machine";
     EXPECT_NE(fonts.bold(), fonts.regular()) << "DejaVu Sans Bold sits next to DejaVu Sans";
+}
+
+// Damaged fonts (a bad --font file, or a damaged system font) never crash: they are no font, or a font
+// whose broken glyphs are blank.
+TEST_F(TextTest, ADamagedFontIsNoFontOrBlankGlyphsNeverACrash) {
+    const std::string good = FontLibrary::instance().regular()->path();
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4096u);
+    auto flipped = [&](std::size_t from) {
+        std::string b = bytes;
+        for (std::size_t i = from; i < b.size(); i += 97) b[i] = char(b[i] ^ 0x5a);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string data;
+        bool noFont;  // must be refused at load; otherwise either outcome is fine
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"shorter than a header", bytes.substr(0, 11), true},
+        {"table directory only", bytes.substr(0, 200), true},
+        {"not a font", "this is a text file, not a font at all\n", true},
+        {"truncated at half", bytes.substr(0, bytes.size() / 2), false},
+        {"tables damaged", flipped(300), false},
+        {"glyphs damaged", flipped(bytes.size() / 3), false},
+    };
+    const std::string file = ::testing::TempDir() + "/ob_damaged_font.ttf";
+    ob::GameObject& canvas = makeCanvas();
+    auto& label = rect("Label", canvas, {.size = {600, 100}}).addComponent<ob::ui::RichText>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.data;
+        ob::log::Capture log;
+        FontLibrary::instance().setFontPath(file);
+        for (int size : {9, 14, 40, 200}) {
+            label.text = "<size=" + std::to_string(size) + ">AVg Wij 0123 \u00e9\u00df</size>";
+            draw();
+        }
+        if (c.noFont) {
+            EXPECT_EQ(FontLibrary::instance().regular(), nullptr);
+            EXPECT_TRUE(log.contains("UI: no font")) << "the clean fallback";
+        }
+    }
+    FontLibrary::instance().setFontPath("");
+    std::filesystem::remove(file);
 }
 
 }  // namespace
