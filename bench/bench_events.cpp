@@ -14,8 +14,7 @@
 #include "game/events/game_event_listner.h"
 #include "game/register_game_types.h"
 
-// Counting is switched on only around the timed loop, so the rest of the benchmarks pay one relaxed load.
-#include "tests/common/counting_allocator.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -52,17 +51,16 @@ void BM_Raise(benchmark::State& state) {
         go.addComponentOwned(std::move(l), ob::componentTypeOf<GameEventListner>());
     }
 
-    gAllocations = 0;
-    gCounting = true;
+    benchsupport::countAllocations(true);
     for (auto _ : state) {
         channel.Raise();
         benchmark::ClobberMemory();
     }
-    gCounting = false;
+    benchsupport::countAllocations(false);
 
     state.SetItemsProcessed(state.iterations() * listeners);  // responses per second
     state.counters["allocs_per_raise"] =
-        benchmark::Counter(double(gAllocations.load()) / double(state.iterations() ? state.iterations() : 1));
+        benchmark::Counter(double(benchsupport::allocations()) / double(state.iterations() ? state.iterations() : 1));
     state.counters["responses_per_raise"] =
         benchmark::Counter(double(counter.hits) / double(state.iterations() ? state.iterations() : 1));
 }

@@ -185,6 +185,10 @@ void NavWorld::physicsStep(Engine&, float dt) {
     w.replanBudget = w.def.replansPerStep;
 }
 
+void NavWorld::stepCrowdOnly(float dt) {
+    if (impl_->crowd) impl_->crowd->update(dt, nullptr);
+}
+
 void NavWorld::objectDestroyed(GameObject& object) {
     // Its components read as destroyed by now, so look at them directly.
     for (const auto& c : object.components())

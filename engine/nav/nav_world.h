@@ -85,6 +85,9 @@ class NavWorld : public EngineSystem {
     // EngineSystem
     /// Moves the agents by one physics step of `dt` seconds (building the mesh first when it is due).
     void physicsStep(Engine& engine, float dt) override;
+    /// Steps Detour's crowd alone by `dt` seconds: no settings in, no positions out, no plans. What the
+    /// raw crowd costs, for benchmarks that set the whole agent step beside it.
+    void stepCrowdOnly(float dt);
     /// Destroyed level geometry or links mark the mesh for a rebuild.
     void objectDestroyed(GameObject& object) override;
 

@@ -93,6 +93,8 @@ void ZombieLooks::onCreate() {
         r.color = part->color;
         r.segments = 8;
         if (brain) brain->ZombieHealthStats.allRenderers.emplace_back(&r);
+        // The renderer carries the look from here on; a horde pays for every component each frame.
+        ob::Engine::current().destroy(*part);
     }
     if (ob::Transform* head = rig->bone(ob::HumanBone::Head)) {
         ob::GameObject& h = ob::Engine::current().createObject("HeadCollider", head);

@@ -36,7 +36,8 @@ ob::Routine ZombieOffMeshBehaviour::TraverseOffmesh() {
     PrepareAIForOffmesh();
     ZedraZombieStateManager& mgr = *_stateManager;
     zombieTrace(mgr, "offmesh start " + currentAnimatorBool);
-    if (ob::Animator* a = _animator.get()) a->SetBool(currentAnimatorBool, true);
+    // A link without names plays no crossing animation.
+    if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty()) a->SetBool(currentAnimatorBool, true);
     float elapsed = 0.0f;
     while (!(elapsed > currentTransitDuration)) {
         if (!_ZedraAgent) co_await ob::nextFrame();
@@ -49,7 +50,7 @@ ob::Routine ZombieOffMeshBehaviour::TraverseOffmesh() {
     }
     if (ob::NavMeshAgent* agent = _ZedraAgent.get()) agent->CompleteOffMeshLink();
     hasTraversed = false;
-    if (ob::Animator* a = _animator.get()) a->SetBool(currentAnimatorBool, false);
+    if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty()) a->SetBool(currentAnimatorBool, false);
     isTraversing = false;
     zombieTrace(mgr, "offmesh end " + currentAnimatorBool);
 }
