@@ -176,7 +176,7 @@ const GpuTexture& Resources::texture(TextureId id) {
 
 void Resources::collect() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (MeshStore::instance().find({it->first, it->second.generation})) {
+        if (MeshStore::instance().find(MeshHandle{{it->first, it->second.generation}})) {
             ++it;
             continue;
         }

@@ -2,19 +2,15 @@
 // Meshes kept on the CPU side and named by handle; the GPU backend uploads them when first drawn and
 // again after an update. Main thread only.
 #include <cstdint>
-#include <vector>
 
+#include "engine/core/handle_pool.h"
 #include "engine/render/mesh_data.h"
 
 namespace ob {
 
 /// Slot + generation: a handle to a removed mesh reads as invalid, never as its slot's next occupant.
-struct MeshHandle {
-    uint32_t index = 0;  ///< 0 is the empty handle
-    uint32_t generation = 0;
-    explicit operator bool() const { return index != 0; }
-    bool operator==(const MeshHandle&) const = default;
-};
+/// The empty handle (index 0) names no mesh.
+struct MeshHandle : PoolHandle {};
 
 class MeshStore {
   public:
@@ -35,17 +31,13 @@ class MeshStore {
     uint32_t version(MeshHandle handle) const;
 
   private:
-    MeshStore();
-    struct Slot {
+    MeshStore() = default;
+    struct Entry {
         MeshData mesh;
         Bounds bounds;
-        uint32_t generation = 1;
         uint32_t version = 0;
-        bool used = false;
     };
-    const Slot* slot(MeshHandle handle) const;
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
+    HandlePool<Entry> entries_;
 };
 
 }  // namespace ob
