@@ -26,7 +26,7 @@ struct PoolHandle {
 /// Lifetime: a T* or T& from the pool lasts until the next allocate (the slots may move).
 template <class T>
 class HandlePool {
-  public:
+public:
     /// `maxIndex` and `maxGeneration` bound what a handle carries (audio packs both into 16 bits).
     explicit HandlePool(uint32_t maxIndex = UINT32_MAX - 1, uint32_t maxGeneration = UINT32_MAX)
         : maxIndex_(maxIndex), maxGeneration_(maxGeneration < kFree ? maxGeneration : kFree - 1) {
@@ -93,7 +93,7 @@ class HandlePool {
     /// Slots in use right now.
     std::size_t liveCount() const { return live_; }
 
-  private:
+private:
     // Set in a slot's stored generation while the slot is free; no handle carries it, so a handle to a
     // free slot (index 0 included) never matches.
     static constexpr uint32_t kFree = 0x80000000u;

@@ -15,9 +15,7 @@ ObjectTable& ObjectTable::instance() {
     return table;
 }
 
-ObjectId ObjectTable::reserve() {
-    return {slots_.allocate(nullptr)};
-}
+ObjectId ObjectTable::reserve() { return {slots_.allocate(nullptr)}; }
 
 ObjectId ObjectTable::add(Object& object) {
     if (object.id_) return object.id_;

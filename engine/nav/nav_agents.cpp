@@ -44,9 +44,7 @@ float approachRange(const NavMeshAgent& a, float radius, float stop, float dt) {
 // --- slots ---
 
 AgentSlot* NavWorld::Impl::slot(NavAgentId id) {
-    if (id.world != serial || id.index >= slots.size()) return nullptr;
-    AgentSlot& s = slots[id.index];
-    return s.used && s.generation == id.generation ? &s : nullptr;
+    return id.world == serial ? slots.find({id.index, id.generation}) : nullptr;
 }
 
 bool NavWorld::isValid(NavAgentId id) const {
@@ -54,32 +52,17 @@ bool NavWorld::isValid(NavAgentId id) const {
 }
 
 NavAgentId NavWorld::Impl::addAgent(NavMeshAgent& a) {
-    uint32_t i;
-    if (!freeSlots.empty()) {
-        i = freeSlots.back();
-        freeSlots.pop_back();
-    } else {
-        i = uint32_t(slots.size());
-        slots.emplace_back();
-    }
-    AgentSlot& s = slots[i];
-    const uint32_t generation = s.generation;
-    s = AgentSlot{};
-    s.generation = generation;
-    s.used = true;
+    AgentSlot s;
     s.owner = Ref<NavMeshAgent>(&a);
-    ++agents;
-    return {serial, i, generation};
+    const PoolHandle h = slots.allocate(std::move(s));
+    return {serial, h.index, h.generation};
 }
 
 void NavWorld::Impl::removeAgent(NavAgentId id) {
     AgentSlot* s = slot(id);
     if (!s) return;
     if (s->crowd >= 0 && crowd) crowd->removeAgent(s->crowd);
-    *s = AgentSlot{};
-    s->generation = id.generation + 1;  // every handle to this slot reads invalid from now on
-    freeSlots.push_back(id.index);
-    --agents;
+    slots.free({id.index, id.generation});  // every handle to this slot reads invalid from now on
 }
 
 void NavWorld::Impl::pushParams(AgentSlot& s, const NavMeshAgent& a) {

@@ -123,7 +123,7 @@ const std::string& NavWorld::cacheDirectory() const {
     return impl_->cacheDir;
 }
 int NavWorld::agentCount() const {
-    return impl_->agents;
+    return int(impl_->slots.liveCount());
 }
 
 bool NavWorld::samplePosition(const glm::vec3& position, float maxDistance, NavMeshHit& hit) {
@@ -174,13 +174,15 @@ void NavWorld::physicsStep(Engine&, float dt) {
         w.sceneSeen = w.engine.scenes().activeScene().path;
         w.dirty = true;
     }
-    if (w.agents > 0 && w.ensureMesh()) {
+    if (w.slots.liveCount() > 0 && w.ensureMesh()) {
         w.syncLinks();
-        for (AgentSlot& s : w.slots)
-            if (NavMeshAgent* a = s.used ? s.owner.get() : nullptr) w.preStep(s, *a);
+        w.slots.forEach([&](AgentSlot& s) {
+            if (NavMeshAgent* a = s.owner.get()) w.preStep(s, *a);
+        });
         w.crowd->update(dt, nullptr);
-        for (AgentSlot& s : w.slots)
-            if (NavMeshAgent* a = s.used ? s.owner.get() : nullptr) w.postStep(s, *a, dt);
+        w.slots.forEach([&](AgentSlot& s) {
+            if (NavMeshAgent* a = s.owner.get()) w.postStep(s, *a, dt);
+        });
     }
     w.replanBudget = w.def.replansPerStep;
 }
@@ -296,14 +298,13 @@ void NavWorld::Impl::releaseMesh() {
     mesh = nullptr;
     stats.polygons = 0;
     stats.links = 0;
-    for (AgentSlot& s : slots) {
-        if (!s.used) continue;
+    slots.forEach([](AgentSlot& s) {
         s.crowd = -1;
         s.stale = s.hasPath;
         if (s.hasDestination && s.phase != AgentPhase::OnLink && s.phase != AgentPhase::Traversing)
             s.planPending = true;
         if (s.phase != AgentPhase::OnLink && s.phase != AgentPhase::Traversing) s.phase = AgentPhase::Idle;
-    }
+    });
 }
 
 void NavWorld::Impl::readLinkPolys() {
@@ -365,14 +366,13 @@ void NavWorld::Impl::syncLinks() {
         l.activated = on;
         mesh->setPolyFlags(l.poly, on ? kPolyLink : kPolyLink | kPolyDisabled);
         // Paths that counted on this link (or could now use it) are planned again.
-        for (AgentSlot& s : slots) {
-            if (!s.used || !s.hasDestination || s.phase == AgentPhase::OnLink ||
-                s.phase == AgentPhase::Traversing)
-                continue;
-            if (!on && !(s.legEndsAtLink && s.link.index == i)) continue;
+        slots.forEach([&](AgentSlot& s) {
+            if (!s.hasDestination || s.phase == AgentPhase::OnLink || s.phase == AgentPhase::Traversing)
+                return;
+            if (!on && !(s.legEndsAtLink && s.link.index == i)) return;
             s.stale = s.hasPath;
             s.planPending = true;
-        }
+        });
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handle_pool.h"
 #include "engine/core/ref.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_world.h"
@@ -47,10 +48,10 @@ struct LinkOnRoute {
     float end[3] = {0, 0, 0};
 };
 
+// An agent's state, reached only through its generation-checked NavAgentId: the crowd's plain int index
+// below never leaves this struct, so a removed agent can never steer the crowd agent that reuses it.
 struct AgentSlot {
     Ref<NavMeshAgent> owner;
-    uint32_t generation = 1;
-    bool used = false;
     int crowd = -1;             // dtCrowd index; -1 while not placed on the mesh
     dtCrowdAgentParams sent{};  // parameters last given to the crowd
 
@@ -103,9 +104,7 @@ struct NavWorld::Impl {
     std::string sceneSeen;
     std::vector<LinkInfo> links;  // by off-mesh connection user id
 
-    std::vector<AgentSlot> slots;
-    std::vector<uint32_t> freeSlots;
-    int agents = 0;
+    HandlePool<AgentSlot> slots;
     bool crowdFullLogged = false;
     int replanBudget = 0;
 

@@ -27,9 +27,7 @@ bool MeshStore::update(MeshHandle h, MeshData mesh) {
     return true;
 }
 
-void MeshStore::remove(MeshHandle h) {
-    entries_.free(h);
-}
+void MeshStore::remove(MeshHandle h) { entries_.free(h); }
 
 const MeshData* MeshStore::find(MeshHandle h) const {
     const Entry* e = entries_.find(h);

@@ -13,7 +13,7 @@ namespace ob {
 struct MeshHandle : PoolHandle {};
 
 class MeshStore {
-  public:
+public:
     static MeshStore& instance();
 
     /// Stores a mesh and returns its handle; an invalid mesh (see MeshData::valid) is refused (empty handle).
@@ -30,7 +30,7 @@ class MeshStore {
     /// Grows on every update; the backend re-uploads when it changes.
     uint32_t version(MeshHandle handle) const;
 
-  private:
+private:
     MeshStore() = default;
     struct Entry {
         MeshData mesh;
