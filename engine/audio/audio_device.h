@@ -6,8 +6,10 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/handle_pool.h"
 
 namespace ob {
 
@@ -23,11 +25,25 @@ struct VoiceParams {
     float maxDistance = 500.0f;  ///< metres; no further fall-off beyond it
 };
 
-/// Voice ids: slot index (low 16 bits, from 1) and generation (high 16 bits); 0 is no voice.
+/// Voice ids: a device's voice-pool handle packed as slot index (low 16 bits) and generation (high 16
+/// bits); 0 is no voice.
 using VoiceId = uint32_t;
 
+/// The pool a device keeps its voices in, bounded so that every handle packs into a VoiceId.
+template <class Voice>
+struct VoicePool : HandlePool<Voice> {
+    VoicePool() : HandlePool<Voice>(0xffff, 0xffff) {}
+    static VoiceId pack(PoolHandle h) { return h.index | (h.generation << 16); }
+    static PoolHandle unpack(VoiceId id) { return {id & 0xffff, id >> 16}; }
+    /// The new voice's id; 0 once all 65535 slots are taken or retired.
+    VoiceId add(Voice voice) { return pack(HandlePool<Voice>::allocate(std::move(voice))); }
+    Voice* find(VoiceId id) { return HandlePool<Voice>::find(unpack(id)); }
+    const Voice* find(VoiceId id) const { return HandlePool<Voice>::find(unpack(id)); }
+    bool free(VoiceId id) { return HandlePool<Voice>::free(unpack(id)); }
+};
+
 class AudioDevice {
-  public:
+public:
     virtual ~AudioDevice() = default;
     /// Human-readable device name, for the log.
     virtual std::string name() const = 0;

@@ -16,7 +16,7 @@ namespace ob {
 namespace {
 
 class OpenAlDevice final : public AudioDevice {
-  public:
+public:
     OpenAlDevice(ALCdevice* device, ALCcontext* context, std::string name, int maxVoices, int rate,
                  LPALCRENDERSAMPLESSOFT render)
         : device_(device),
@@ -31,9 +31,10 @@ class OpenAlDevice final : public AudioDevice {
 
     ~OpenAlDevice() override {
         makeCurrent();
-        for (Voice& v : voices_) {
-            alSourceStop(v.source);
-            alDeleteSources(1, &v.source);
+        voices_.forEach([this](Voice& v) { idle_.push_back(v.source); });
+        for (ALuint source : idle_) {
+            alSourceStop(source);
+            alDeleteSources(1, &source);
         }
         for (auto& [key, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
         alcMakeContextCurrent(nullptr);
@@ -50,36 +51,35 @@ class OpenAlDevice final : public AudioDevice {
         makeCurrent();
         const ALuint buffer = bufferFor(pcm);
         if (!buffer) return 0;
-        std::size_t slot = 0;
-        while (slot < voices_.size() && voices_[slot].used) ++slot;
-        if (slot == voices_.size()) {
-            if (int(slot) >= maxVoices_) return 0;
+        if (int(voices_.liveCount()) >= maxVoices_) return 0;
+        if (idle_.empty()) {
             ALuint source = 0;
             alGetError();
             alGenSources(1, &source);
             if (alGetError() != AL_NO_ERROR) return 0;  // the library's own source limit
-            voices_.push_back({source, false, 1});
+            idle_.push_back(source);
         }
-        Voice& v = voices_[slot];
-        v.used = true;
-        ++live_;
-        alSourcei(v.source, AL_BUFFER, ALint(buffer));
-        alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSourcef(v.source, AL_ROLLOFF_FACTOR, 1.0f);
-        apply(v.source, params);
-        alSourcePlay(v.source);
-        return VoiceId(slot + 1) | (VoiceId(v.generation) << 16);
+        const ALuint source = idle_.back();
+        const VoiceId id = voices_.add({source});
+        if (!id) return 0;
+        idle_.pop_back();
+        alSourcei(source, AL_BUFFER, ALint(buffer));
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
+        apply(source, params);
+        alSourcePlay(source);
+        return id;
     }
 
     void update(VoiceId id, const VoiceParams& params) override {
-        if (const Voice* v = find(id)) {
+        if (const Voice* v = voices_.find(id)) {
             makeCurrent();
             apply(v->source, params);
         }
     }
 
     void setPaused(VoiceId id, bool paused) override {
-        const Voice* v = find(id);
+        const Voice* v = voices_.find(id);
         if (!v) return;
         makeCurrent();
         ALint st = AL_STOPPED;
@@ -89,19 +89,17 @@ class OpenAlDevice final : public AudioDevice {
     }
 
     void stop(VoiceId id) override {
-        const std::size_t slot = id & 0xffff;
-        if (!find(id)) return;
-        Voice& v = voices_[slot - 1];
+        const Voice* v = voices_.find(id);
+        if (!v) return;
         makeCurrent();
-        alSourceStop(v.source);
-        alSourcei(v.source, AL_BUFFER, 0);
-        v.used = false;
-        ++v.generation;
-        --live_;
+        alSourceStop(v->source);
+        alSourcei(v->source, AL_BUFFER, 0);
+        idle_.push_back(v->source);
+        voices_.free(id);
     }
 
     VoiceState state(VoiceId id) const override {
-        const Voice* v = find(id);
+        const Voice* v = voices_.find(id);
         if (!v) return VoiceState::Stopped;
         makeCurrent();
         ALint st = AL_STOPPED;
@@ -125,13 +123,11 @@ class OpenAlDevice final : public AudioDevice {
     }
 
     int sampleRate() const override { return rate_; }
-    int voiceCount() const override { return live_; }
+    int voiceCount() const override { return int(voices_.liveCount()); }
 
-  private:
+private:
     struct Voice {
         ALuint source = 0;
-        bool used = false;
-        uint16_t generation = 1;
     };
     struct Buffer {
         ALuint id = 0;
@@ -170,21 +166,14 @@ class OpenAlDevice final : public AudioDevice {
         return id;
     }
 
-    const Voice* find(VoiceId id) const {
-        const std::size_t slot = id & 0xffff;
-        if (slot == 0 || slot > voices_.size()) return nullptr;
-        const Voice& v = voices_[slot - 1];
-        return v.used && v.generation == uint16_t(id >> 16) ? &v : nullptr;
-    }
-
     ALCdevice* device_;
     ALCcontext* context_;
     std::string name_;
     int maxVoices_;
     int rate_;
     LPALCRENDERSAMPLESSOFT render_;
-    int live_ = 0;
-    std::vector<Voice> voices_;
+    VoicePool<Voice> voices_;
+    std::vector<ALuint> idle_;  // sources of stopped voices, reused before new ones are made
     std::unordered_map<const PcmBuffer*, Buffer> buffers_;
 };
 
