@@ -74,13 +74,19 @@ ob::RagdollDef ragdollFor(float scale) {
 
 void ZombieLooks::onCreate() {
     ob::GameObject& go = gameObject();
+    ob::HumanoidRigDef look;
+    look.height = ob::gameRandom().range(minHeight, maxHeight);
+    look.skinColor = pick(skinColors, look.skinColor, colorJitter);
+    look.shirtColor = pick(clothesColors, look.shirtColor, colorJitter);
+    look.trousersColor = pick(clothesColors, look.trousersColor, colorJitter);
     ob::HumanoidRig* rig = go.getComponent<ob::HumanoidRig>();
-    if (!rig) rig = &go.addComponent<ob::HumanoidRig>();
-    if (!rig->built()) {
-        rig->height = ob::gameRandom().range(minHeight, maxHeight);
-        rig->skinColor = pick(skinColors, rig->skinColor, colorJitter);
-        rig->shirtColor = pick(clothesColors, rig->shirtColor, colorJitter);
-        rig->trousersColor = pick(clothesColors, rig->trousersColor, colorJitter);
+    if (!rig) {
+        rig = &go.addComponent<ob::HumanoidRig>(look);  // builds itself as it is created
+    } else if (!rig->built()) {
+        rig->height = look.height;
+        rig->skinColor = look.skinColor;
+        rig->shirtColor = look.shirtColor;
+        rig->trousersColor = look.trousersColor;
         rig->build();
     }
     auto* brain = go.getComponent<ZedraZombieStateManager>();

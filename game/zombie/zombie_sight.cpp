@@ -160,7 +160,10 @@ void ZombieChaseTargetBehaviour::Chase() {
         mgr.currentZombieState == ZombieStates::Attacking)
         return;
     const glm::vec3 goal = target->position();
-    if (agent->destination() != goal) agent->SetDestination(goal);
+    // A destination given before the agent stood on a mesh (the first steps after a scene load) may
+    // have been refused; asking again only then keeps a zombie from standing with no path for good.
+    const bool refused = agent->pathStatus() == ob::NavMeshPathStatus::PathInvalid && !agent->pathPending();
+    if (agent->destination() != goal || refused) agent->SetDestination(goal);
     if (target == lastPlayerPosition.get() && mgr.eatingBehaviour.currentFoodSource)
         mgr.eatingBehaviour.ExitEatBehaviour();
     agent->isStopped = false;

@@ -1,5 +1,6 @@
 // The zombie's brain on the real template: the lock-on as play begins, the walk to the player over the
 // navmesh, the state trace.
+#include "engine/anim/humanoid_rig.h"
 #include "zombie_fixture.h"
 
 using namespace zombietest;
@@ -52,6 +53,51 @@ TEST_F(ZombieBrain, WalksToThePlayerOverTheNavmeshAndBitesAtTheAttackCadence) {
     const auto bites = trace.lines("zombie " + z.traceName() + " attack Player ");
     ASSERT_EQ(bites.size(), p.health->hits.size());
     EXPECT_NE(bites[0].find("attack Player " + std::to_string(p.health->hits[0])), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+struct TypeCase {
+    const char* path;
+    int health;
+    DeathType death;
+};
+
+TEST_F(ZombieBrain, EveryTypeIsTheOneBrainWithItsOwnValuesAndNoTwoZombiesLookAlike) {
+    ground();
+    for (const TypeCase& c : {TypeCase{"templates/zombies/Zedra", 100, DeathType::Animation},
+                              TypeCase{"templates/zombies/Runner", 50, DeathType::Ragdoll},
+                              TypeCase{"templates/zombies/Crawler", 80, DeathType::Animation},
+                              TypeCase{"templates/zombies/Boss", 600, DeathType::Animation}}) {
+        SCOPED_TRACE(c.path);
+        ZedraZombieStateManager& a = zombie({-3, 0, 0}, 0.0f, c.path);
+        ZedraZombieStateManager& b = zombie({3, 0, 0}, 0.0f, c.path);
+        EXPECT_EQ(a.ZombieHealthStats.Health, c.health);
+        EXPECT_EQ(a.ZombieHealthStats.CurrentHealth, c.health);
+        EXPECT_EQ(a.ZombieHealthStats._DeathType, c.death);
+        EXPECT_FALSE(a.ZombieHealthStats.allRenderers.empty()) << "its body is drawn";
+        auto* ra = a.gameObject().getComponent<ob::HumanoidRig>();
+        auto* rb = b.gameObject().getComponent<ob::HumanoidRig>();
+        ASSERT_TRUE(ra && rb);
+        EXPECT_TRUE(ra->height != rb->height || !(ra->skinColor == rb->skinColor)) << "not clones";
+        ob::Transform* head = ra->bone(ob::HumanBone::Head);
+        ASSERT_NE(head, nullptr);
+        ASSERT_NE(head->find("HeadCollider"), nullptr);
+        EXPECT_TRUE(head->find("HeadCollider")->gameObject().compareTag("headshot"));
+        engine.destroy(a.gameObject());
+        engine.destroy(b.gameObject());
+        steps(1);
+    }
+}
+
+TEST_F(ZombieBrain, TheLevelPiecesLoadAsTemplates) {
+    for (const char* path : {"templates/level/PatrolPath", "templates/level/Carcass", "templates/level/NoiseMaker",
+                             "templates/level/Fire", "templates/level/VaultWall", "templates/level/Barricade"}) {
+        std::string error;
+        EXPECT_NE(source.loadTemplate(engine, path, error), nullptr) << path << ": " << error;
+    }
 }
 
 }  // namespace

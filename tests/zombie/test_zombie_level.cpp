@@ -1,0 +1,90 @@
+// Level 1 of the real gameplay scene with the fixture player: its zombies take up the chase, walk to
+// him over the town's navmesh, bite him at the attack cadence, die to hits, count the kills, and the
+// last kill brings the mission-complete banner.
+#include "engine/ui/button.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/ui/text.h"
+#include "game/screens/game_gui_assigner.h"
+#include "zombie_fixture.h"
+
+using namespace zombietest;
+
+namespace {
+
+class ZombieLevel : public ZombieTest {
+  protected:
+    ZombieLevel() {
+        ob::registerUiTypes();
+        GameGUI_Assigner::resetStaticsForTests();
+    }
+    ~ZombieLevel() override { engine.scenes().setSource(nullptr); }
+
+    ob::GameObject* screen(const std::string& name) {
+        ob::GameObject* go = engine.find(name + "(Clone)");
+        return go && !go->destroyPending() ? go : nullptr;
+    }
+    bool waitFor(const std::string& name, double s) {
+        for (int k = 0; k < int(s / kStep) + 1 && !screen(name); ++k) steps(1);
+        return screen(name) != nullptr;
+    }
+    void tap(const std::string& name) {
+        ob::GameObject* go = engine.find(name);
+        ASSERT_NE(go, nullptr) << name;
+        go->getComponent<ob::ui::Button>()->press();
+        steps(1);
+    }
+};
+
+TEST_F(ZombieLevel, Level1sZombiesHuntTheFixturePlayerBiteHimAndTheirLastDeathCompletesTheMission) {
+    std::string error;
+    ASSERT_TRUE(ob::loadStartupScene(engine, source, "scenes/Gameplay", error)) << error;
+    steps(1);
+    tap("PlayBtn");
+    tap("MissionBtn");
+    tap("Level1");
+    ASSERT_TRUE(waitFor("Gameplay_GUI", 5.0));
+    ASSERT_TRUE(waitFor("Objective_GUI", 1.0));
+    tap("PlayBtn");
+
+    // The fixture player on the scene's player object: a body on the Player layer, health, controller.
+    ob::GameObject* me = engine.findWithTag("Player");
+    ASSERT_NE(me, nullptr);
+    me->setLayer(8);
+    auto& body = me->addComponent<ob::CapsuleCollider>();
+    body.center = {0, 0.9f, 0};
+    body.radius = 0.3f;
+    body.height = 1.8f;
+    auto& health = me->addComponent<FixturePlayerHealth>();
+    health.currentHealth = 10000;  // he outlives the test
+    me->addComponent<FixturePlayerController>().Health = &health;
+
+    std::vector<ZedraZombieStateManager*> horde = engine.findObjectsOfType<ZedraZombieStateManager>();
+    ASSERT_EQ(horde.size(), 3u) << "level 1 places three zombies";
+    for (auto* z : horde) EXPECT_EQ(z->chaseBehaviour.currentChasingTargetTag, "Player") << "locked on at the start";
+
+    // They come to him through the streets and bite.
+    for (int k = 0; k < int(60.0 / kStep) && health.hits.size() < 4; ++k) steps(1);
+    ASSERT_GE(health.hits.size(), 4u) << "bitten";
+    for (std::size_t k = 0; k < health.hits.size(); ++k) {
+        EXPECT_GE(health.hits[k], 5);
+        EXPECT_LE(health.hits[k], 9);
+    }
+    int near = 0;
+    for (auto* z : horde) near += glm::distance(z->transform().position(), me->transform().position()) < 2.5f;
+    EXPECT_GE(near, 1);
+
+    // He fights back: ten body hits each, as his gun would deal them.
+    ob::ui::RichText* kills = LevelControl::LevelControlInstance()->enemiesRemainingTxt.get();
+    ASSERT_NE(kills, nullptr);
+    for (std::size_t n = 0; n < horde.size(); ++n) {
+        for (int hit = 0; hit < 10; ++hit) {
+            horde[n]->ZombieHealthStats.onDamage(10);
+            steps(1);
+        }
+        EXPECT_EQ(horde[n]->currentZombieState, ZombieStates::Die);
+        EXPECT_EQ(kills->text, std::to_string(n + 1) + " / 3");
+    }
+    EXPECT_TRUE(waitFor("CompleteResponse_GUI", 1.5)) << "the last kill raises EnemyDie: the complete banner";
+}
+
+}  // namespace
