@@ -14,33 +14,33 @@ namespace {
 // Stand-ins for the zombie's state callbacks, doing the same parameter work.
 struct TurnCallback : ob::StateCallback {
     void onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        a.SetInteger("ZombieTurn", 0);
-        a.SetBool("ZombieIsTurning", true);
+        a.setInteger("ZombieTurn", 0);
+        a.setBool("ZombieIsTurning", true);
     }
     void onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        a.SetBool("ZombieIsTurning", false);
+        a.setBool("ZombieIsTurning", false);
     }
 };
 struct AttackCallback : ob::StateCallback {
     float attackStartTime = 0.0f, attackEndTime = 0.0f;
     bool canAttack = false;
     void onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        a.SetBool("isAttacking", true);
+        a.setBool("isAttacking", true);
     }
     void onStateUpdate(ob::Animator&, const ob::AnimatorStateInfo& s, int) override {
         canAttack = s.normalizedTime >= attackStartTime && s.normalizedTime < attackEndTime;
     }
     void onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        a.SetBool("isAttacking", false);
+        a.setBool("isAttacking", false);
     }
 };
 struct MotionCallback : ob::StateCallback {
     bool disableMotionWhileHit = true;
     void onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        a.SetBool("DisableMotion", disableMotionWhileHit);
+        a.setBool("DisableMotion", disableMotionWhileHit);
     }
     void onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        a.SetBool("DisableMotion", false);
+        a.setBool("DisableMotion", false);
     }
 };
 
@@ -77,8 +77,8 @@ void BM_AnimatorUpdate(benchmark::State& state) {
         ob::buildHumanoidRig(go);
         auto& a = go.addComponent<ob::Animator>();
         a.setController(controller);
-        a.SetFloat("idleAnimation", float(i % 2));
-        a.SetBool("LocomotionMirror", i % 3 == 0);
+        a.setFloat("idleAnimation", float(i % 2));
+        a.setBool("LocomotionMirror", i % 3 == 0);
         zombies.push_back(&a);
     }
     long frame = 0;
@@ -88,13 +88,13 @@ void BM_AnimatorUpdate(benchmark::State& state) {
         for (int i = 0; i < n; ++i) {
             ob::Animator& a = *zombies[std::size_t(i)];
             long phase = (frame + i * 7) % 240;
-            a.SetFloat("Vertical", 0.2f + 1.8f * float((i * 37) % 100) / 100.0f);
-            if (phase == 0) a.SetTrigger("Attack");
+            a.setFloat("Vertical", 0.2f + 1.8f * float((i * 37) % 100) / 100.0f);
+            if (phase == 0) a.setTrigger("Attack");
             if (phase == 120 && i % 4 == 0) {
-                a.SetInteger("HitID", 1 + i % 3);
-                a.SetTrigger("HitReaction");
+                a.setInteger("HitID", 1 + i % 3);
+                a.setTrigger("HitReaction");
             }
-            if (phase == 180 && i % 5 == 0) a.SetInteger("ZombieTurn", i % 2 ? 1 : -1);
+            if (phase == 180 && i % 5 == 0) a.setInteger("ZombieTurn", i % 2 ? 1 : -1);
         }
         animation.animate(engine, dt);
     }

@@ -32,7 +32,7 @@ struct Chaser : Component {
     Ref<Transform> target;
     NavMeshAgent* agent = nullptr;
     void onPhysicsStep() override {
-        if (Transform* t = target.get()) agent->SetDestination(t->position());
+        if (Transform* t = target.get()) agent->setDestination(t->position());
     }
 };
 

@@ -88,31 +88,31 @@ Animator::ParamValue* Animator::param(std::string_view name, AnimatorParameterTy
     return &params_[std::size_t(i)];
 }
 
-void Animator::SetFloat(std::string_view name, float value) {
+void Animator::setFloat(std::string_view name, float value) {
     if (ParamValue* p = param(name, AnimatorParameterType::Float, "SetFloat")) p->f = value;
 }
-float Animator::GetFloat(std::string_view name) const {
+float Animator::getFloat(std::string_view name) const {
     const ParamValue* p = param(name, AnimatorParameterType::Float, "GetFloat");
     return p ? p->f : 0.0f;
 }
-void Animator::SetInteger(std::string_view name, int value) {
+void Animator::setInteger(std::string_view name, int value) {
     if (ParamValue* p = param(name, AnimatorParameterType::Int, "SetInteger")) p->i = value;
 }
-int Animator::GetInteger(std::string_view name) const {
+int Animator::getInteger(std::string_view name) const {
     const ParamValue* p = param(name, AnimatorParameterType::Int, "GetInteger");
     return p ? p->i : 0;
 }
-void Animator::SetBool(std::string_view name, bool value) {
+void Animator::setBool(std::string_view name, bool value) {
     if (ParamValue* p = param(name, AnimatorParameterType::Bool, "SetBool")) p->b = value;
 }
-bool Animator::GetBool(std::string_view name) const {
+bool Animator::getBool(std::string_view name) const {
     const ParamValue* p = param(name, AnimatorParameterType::Bool, "GetBool");
     return p && p->b;
 }
-void Animator::SetTrigger(std::string_view name) {
+void Animator::setTrigger(std::string_view name) {
     if (ParamValue* p = param(name, AnimatorParameterType::Trigger, "SetTrigger")) p->b = true;
 }
-void Animator::ResetTrigger(std::string_view name) {
+void Animator::resetTrigger(std::string_view name) {
     if (ParamValue* p = param(name, AnimatorParameterType::Trigger, "ResetTrigger")) p->b = false;
 }
 
@@ -120,7 +120,7 @@ int Animator::layerCount() const {
     return ensureBound() ? int(layers_.size()) : 0;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+AnimatorStateInfo Animator::getCurrentAnimatorStateInfo(int layer) const {
     if (!ensureBound() || layer < 0 || layer >= int(layers_.size())) return {};
     const LayerState& ls = layers_[std::size_t(layer)];
     // Before the first update the layer reads as its default state at time 0.
@@ -128,22 +128,22 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return info(layer, state, ls.entered ? ls.time : 0.0f);
 }
 
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+AnimatorStateInfo Animator::getNextAnimatorStateInfo(int layer) const {
     if (!ensureBound() || layer < 0 || layer >= int(layers_.size())) return {};
     const LayerState& ls = layers_[std::size_t(layer)];
     return ls.next >= 0 ? info(layer, ls.next, ls.nextTime) : AnimatorStateInfo{};
 }
 
-bool Animator::IsInTransition(int layer) const {
+bool Animator::isInTransition(int layer) const {
     if (!ensureBound() || layer < 0 || layer >= int(layers_.size())) return false;
     return layers_[std::size_t(layer)].next >= 0;
 }
 
-void Animator::SetLookAtPosition(const glm::vec3& worldPosition) {
+void Animator::setLookAtPosition(const glm::vec3& worldPosition) {
     lookAtPosition_ = worldPosition;
 }
 
-void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float /*eyesWeight*/,
+void Animator::setLookAtWeight(float weight, float bodyWeight, float headWeight, float /*eyesWeight*/,
                                float clampWeight) {
     auto c01 = [](float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); };
     lookAtWeight_ = c01(weight);
@@ -160,7 +160,7 @@ HumanoidRig* Animator::findRig() const {
     return rig;
 }
 
-Transform* Animator::GetBoneTransform(HumanBone bone) const {
+Transform* Animator::getBoneTransform(HumanBone bone) const {
     HumanoidRig* rig = findRig();
     return rig ? rig->bone(bone) : nullptr;
 }
@@ -172,8 +172,8 @@ void Animator::registerType() {
     t.field("controller", &Animator::controller_)
         .field("applyRootMotion", &Animator::applyRootMotion)
         .field("speed", &Animator::speed);
-    t.operation("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger));
-    t.operation("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger));
+    t.operation("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::setTrigger));
+    t.operation("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::resetTrigger));
 }
 
 }  // namespace ob

@@ -40,22 +40,22 @@ class Animator : public Component {
     void setController(AnimatorController* controller);
 
     // --- parameters (an unknown name or a parameter of another type warns once, and is ignored) ---
-    void SetFloat(std::string_view name, float value);
-    float GetFloat(std::string_view name) const;
-    void SetInteger(std::string_view name, int value);
-    int GetInteger(std::string_view name) const;
-    void SetBool(std::string_view name, bool value);
-    bool GetBool(std::string_view name) const;
-    /// Sets a trigger; it stays set until a transition that tests it fires, or ResetTrigger.
-    void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name);
+    void setFloat(std::string_view name, float value);
+    float getFloat(std::string_view name) const;
+    void setInteger(std::string_view name, int value);
+    int getInteger(std::string_view name) const;
+    void setBool(std::string_view name, bool value);
+    bool getBool(std::string_view name) const;
+    /// Sets a trigger; it stays set until a transition that tests it fires, or resetTrigger.
+    void setTrigger(std::string_view name);
+    void resetTrigger(std::string_view name);
 
     // --- states ---
-    /// The state a layer plays (during a blend, the one it is leaving). No state: IsName is false.
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    /// The state a layer plays (during a blend, the one it is leaving). No state: isName is false.
+    AnimatorStateInfo getCurrentAnimatorStateInfo(int layer) const;
     /// During a blend, the state a layer is going to; otherwise no state.
-    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
-    bool IsInTransition(int layer) const;
+    AnimatorStateInfo getNextAnimatorStateInfo(int layer) const;
+    bool isInTransition(int layer) const;
     int layerCount() const;
 
     // --- playback ---
@@ -76,15 +76,15 @@ class Animator : public Component {
     // --- look-at (head) ---
     /// Target in world space for the head. Set it, with the weight, during onIKPass: the weight is
     /// cleared at the start of each pass, so the head turns only while a hook keeps asking.
-    void SetLookAtPosition(const glm::vec3& worldPosition);
+    void setLookAtPosition(const glm::vec3& worldPosition);
     /// weight: overall 0..1; bodyWeight: share of the chest; headWeight: share of the head; clampWeight:
     /// 0 allows any turn, 1 none, 0.5 up to 90°. The rig has no eyes, so eyesWeight is ignored.
-    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f,
+    void setLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f,
                          float eyesWeight = 0.0f, float clampWeight = 0.5f);
 
     // --- rig ---
     /// A bone of the humanoid rig on this object (or below it); nullptr without a rig.
-    Transform* GetBoneTransform(HumanBone bone) const;
+    Transform* getBoneTransform(HumanBone bone) const;
 
     /// Advances by dt seconds of scaled time: state machine, pose, root motion, IK. The AnimationSystem
     /// calls it; call it directly only for an Animator no system drives.

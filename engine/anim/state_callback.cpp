@@ -5,7 +5,7 @@
 
 namespace ob {
 
-bool AnimatorStateInfo::IsName(std::string_view n) const {
+bool AnimatorStateInfo::isName(std::string_view n) const {
     if (!state) return false;
     if (n == state->name) return true;
     // "Layer.State"

@@ -24,7 +24,7 @@ namespace ob {
 class Animator;
 struct AnimatorState;
 
-/// What a state callback (or GetCurrentAnimatorStateInfo) sees of a playing state. Transient: it
+/// What a state callback (or getCurrentAnimatorStateInfo) sees of a playing state. Transient: it
 /// describes the state at the moment it is handed out.
 struct AnimatorStateInfo {
     const AnimatorState* state = nullptr;  ///< nullptr: no state (no controller, or no such layer)
@@ -37,7 +37,7 @@ struct AnimatorStateInfo {
     bool loop = false;
 
     /// True for the state's name, or "Layer Name.State Name".
-    bool IsName(std::string_view name) const;
+    bool isName(std::string_view name) const;
     /// The state's name ("" when there is none).
     const std::string& name() const;
 };

@@ -27,7 +27,7 @@ void WeaponAnimation::onDisable() {
     AnimationSystem::untrack(*this);
 }
 void WeaponAnimation::onStart() {
-    if (playAutomatically && !defaultClip.empty()) Play(defaultClip);
+    if (playAutomatically && !defaultClip.empty()) play(defaultClip);
 }
 
 bool WeaponAnimation::ensureBound() const {
@@ -89,7 +89,7 @@ void WeaponAnimation::fadeOthers(const PlayState* keep, float fadeLength) {
     }
 }
 
-bool WeaponAnimation::Play(std::string_view name) {
+bool WeaponAnimation::play(std::string_view name) {
     PlayState* s = base(name, "Play");
     if (!s) return false;
     std::erase_if(states_, [&](const PlayState& o) { return o.copy; });
@@ -99,7 +99,7 @@ bool WeaponAnimation::Play(std::string_view name) {
     return true;
 }
 
-bool WeaponAnimation::CrossFade(std::string_view name, float fadeLength) {
+bool WeaponAnimation::crossFade(std::string_view name, float fadeLength) {
     PlayState* s = base(name, "CrossFade");
     if (!s) return false;
     std::erase_if(states_, [](const PlayState& o) { return o.waiting; });
@@ -109,7 +109,7 @@ bool WeaponAnimation::CrossFade(std::string_view name, float fadeLength) {
     return true;
 }
 
-bool WeaponAnimation::CrossFadeQueued(std::string_view name, float fadeLength, QueueMode mode) {
+bool WeaponAnimation::crossFadeQueued(std::string_view name, float fadeLength, QueueMode mode) {
     PlayState* s = base(name, "CrossFadeQueued");
     if (!s) return false;
     PlayState copy;
@@ -127,7 +127,7 @@ bool WeaponAnimation::CrossFadeQueued(std::string_view name, float fadeLength, Q
     return true;
 }
 
-bool WeaponAnimation::IsPlaying(std::string_view name) const {
+bool WeaponAnimation::isPlaying(std::string_view name) const {
     if (!ensureBound()) return false;
     for (const PlayState& s : states_)
         if (s.enabled && s.clip->name == name) return true;
@@ -139,13 +139,13 @@ bool WeaponAnimation::isPlaying() const {
     return std::any_of(states_.begin(), states_.end(), [](const PlayState& s) { return s.enabled; });
 }
 
-void WeaponAnimation::Stop() {
+void WeaponAnimation::stop() {
     if (!ensureBound()) return;
     std::erase_if(states_, [](const PlayState& o) { return o.copy; });
     for (PlayState& s : states_) s = PlayState{s.clip, 0.0f, s.speed};
 }
 
-void WeaponAnimation::Stop(std::string_view name) {
+void WeaponAnimation::stop(std::string_view name) {
     if (!ensureBound()) return;
     std::erase_if(states_, [&](const PlayState& o) { return o.copy && o.clip->name == name; });
     for (PlayState& s : states_)
@@ -248,8 +248,8 @@ void WeaponAnimation::registerType() {
     t.field("clips", &WeaponAnimation::clips)
         .field("defaultClip", &WeaponAnimation::defaultClip)
         .field("playAutomatically", &WeaponAnimation::playAutomatically);
-    t.operation("Play", static_cast<bool (WeaponAnimation::*)(std::string_view)>(&WeaponAnimation::Play));
-    t.operation("Stop", static_cast<void (WeaponAnimation::*)()>(&WeaponAnimation::Stop));
+    t.operation("Play", static_cast<bool (WeaponAnimation::*)(std::string_view)>(&WeaponAnimation::play));
+    t.operation("Stop", static_cast<void (WeaponAnimation::*)()>(&WeaponAnimation::stop));
 }
 
 }  // namespace ob

@@ -66,20 +66,20 @@ class WeaponAnimation : public Component {
 
     // An unknown clip name warns once and returns false.
     /// Plays the clip at full weight and stops every other one. A clip already playing does not rewind.
-    bool Play(std::string_view name);
+    bool play(std::string_view name);
     /// Fades the clip in and every other one out over `fadeLength` seconds (0: at once). A clip already
     /// playing does not rewind.
-    bool CrossFade(std::string_view name, float fadeLength = 0.3f);
+    bool crossFade(std::string_view name, float fadeLength = 0.3f);
     /// Queues a fresh copy of the clip from its start. PlayNow fades it in at once over `fadeLength` (the
     /// rest fade out); CompleteOthers starts it when nothing else plays.
-    bool CrossFadeQueued(std::string_view name, float fadeLength = 0.3f,
+    bool crossFadeQueued(std::string_view name, float fadeLength = 0.3f,
                          QueueMode mode = QueueMode::CompleteOthers);
     /// True while the clip (or a queued copy of it that has started) plays, fading out included.
-    bool IsPlaying(std::string_view name) const;
+    bool isPlaying(std::string_view name) const;
     /// True while any clip plays.
     bool isPlaying() const;
-    void Stop();
-    void Stop(std::string_view name);
+    void stop();
+    void stop(std::string_view name);
 
     /// The clip's length in seconds at speed 1; 0 for an unknown name.
     float length(std::string_view name) const;

@@ -2,7 +2,7 @@
 // A sound clip: 16-bit PCM samples (mono or interleaved stereo) with their rate, shared by every source
 // that plays it. Clips are data assets, so scene data can name them by path (see clip_library.h). A
 // source holds its clip by Ref, so a clip made in code goes into the engine's assets (addAsset) before a
-// source's `clip` points at it; PlayOneShot and PlayClipAtPoint take any clip. A clip may know its length
+// source's `clip` points at it; playOneShot and playClipAtPoint take any clip. A clip may know its length
 // before its samples exist: those are made on first use (see PcmSource).
 #include <cstdint>
 #include <functional>

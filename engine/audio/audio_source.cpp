@@ -47,7 +47,7 @@ VoiceParams AudioSource::paramsFor(AudioSystem& system, float scale, bool loopin
     return p;
 }
 
-void AudioSource::Play() {
+void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
     AudioSystem* system = liveSystem();
     if (!system) return;
@@ -65,7 +65,7 @@ void AudioSource::Play() {
     if (playback_.main) system->track(*this);
 }
 
-void AudioSource::Stop() {
+void AudioSource::stop() {
     Engine* engine = gameObject().engine();
     AudioSystem* system = engine ? AudioSystem::of(*engine) : nullptr;
     if (system && playback_.system == system->serial_) {
@@ -78,7 +78,7 @@ void AudioSource::Stop() {
     playback_.paused = false;
 }
 
-void AudioSource::Pause() {
+void AudioSource::pause() {
     AudioSystem* system = liveSystem();
     if (!system) return;
     playback_.paused = true;
@@ -86,7 +86,7 @@ void AudioSource::Pause() {
     for (const OneShot& s : playback_.shots) system->device_->setPaused(s.voice, true);
 }
 
-void AudioSource::UnPause() {
+void AudioSource::unPause() {
     AudioSystem* system = liveSystem();
     if (!system || !playback_.paused) return;
     playback_.paused = false;
@@ -94,7 +94,7 @@ void AudioSource::UnPause() {
     for (const OneShot& s : playback_.shots) system->device_->setPaused(s.voice, false);
 }
 
-void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
+void AudioSource::playOneShot(AudioClip* oneShot, float volumeScale) {
     if (!oneShot || oneShot->empty() || !isActiveAndEnabled()) return;
     AudioSystem* system = liveSystem();
     if (!system) return;
@@ -115,7 +115,7 @@ bool AudioSource::isPlaying() const {
                        [&](const OneShot& s) { return device.state(s.voice) == VoiceState::Playing; });
 }
 
-void AudioSource::PlayClipAtPoint(AudioClip* clip, const glm::vec3& position, float volume) {
+void AudioSource::playClipAtPoint(AudioClip* clip, const glm::vec3& position, float volume) {
     if (!clip || clip->empty()) return;
     Engine* engine = Engine::currentOrNull();
     AudioSystem* system = engine ? AudioSystem::of(*engine) : nullptr;
@@ -144,15 +144,15 @@ bool AudioSource::sync(AudioSystem& system) {
 }
 
 void AudioSource::onEnable() {
-    if (playOnAwake && clip) Play();
+    if (playOnAwake && clip) play();
 }
 
 void AudioSource::onDisable() {
-    Stop();
+    stop();
 }
 
 void AudioSource::onDestroy() {
-    Stop();
+    stop();
 }
 
 void AudioSource::registerType() {
@@ -166,10 +166,10 @@ void AudioSource::registerType() {
         .field("spatialBlend", &AudioSource::spatialBlend)
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
-        .operation("Play", &AudioSource::Play)
-        .operation("Stop", &AudioSource::Stop)
-        .operation("Pause", &AudioSource::Pause)
-        .operation("UnPause", &AudioSource::UnPause);
+        .operation("Play", &AudioSource::play)
+        .operation("Stop", &AudioSource::stop)
+        .operation("Pause", &AudioSource::pause)
+        .operation("UnPause", &AudioSource::unPause);
 }
 
 }  // namespace ob

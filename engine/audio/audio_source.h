@@ -21,7 +21,7 @@ class AudioSource : public Component {
     static constexpr float kMinPitch = 0.05f;
     static constexpr float kMaxPitch = 3.0f;
 
-    Ref<AudioClip> clip;      ///< what Play plays
+    Ref<AudioClip> clip;      ///< what play() plays
     float volume = 1.0f;      ///< [0, 1]; one-shots are scaled by it too
     float pitch = 1.0f;       ///< playback rate for the clip and one-shots, [kMinPitch, kMaxPitch]
     bool loop = false;        ///< the clip starts again at its end (one-shots never loop)
@@ -33,24 +33,24 @@ class AudioSource : public Component {
 
     /// Plays `clip` from its start, restarting it if it was playing; one-shots go on. Nothing while the
     /// component is disabled or its object inactive, or without a clip.
-    void Play();
+    void play();
     /// Stops the clip and every one-shot of this source.
-    void Stop();
-    /// Holds the clip and one-shots where they are; UnPause carries on from there.
-    void Pause();
-    void UnPause();
+    void stop();
+    /// Holds the clip and one-shots where they are; unPause carries on from there.
+    void pause();
+    void unPause();
     /// Plays `clip` once at volume × volumeScale (the total is capped at 1), overlapping the source's own
     /// clip and other one-shots without stopping any. Nothing for a null or empty clip.
-    void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
-    void PlayOneShot(const Ref<AudioClip>& clip, float volumeScale = 1.0f) {
-        PlayOneShot(clip.get(), volumeScale);
+    void playOneShot(AudioClip* clip, float volumeScale = 1.0f);
+    void playOneShot(const Ref<AudioClip>& clip, float volumeScale = 1.0f) {
+        playOneShot(clip.get(), volumeScale);
     }
     /// True while the clip or any one-shot is playing (not while paused).
     bool isPlaying() const;
 
     /// Plays `clip` once, fully 3D, at a fixed world position, at `volume` in [0, 1], on the running
     /// engine's AudioSystem. No object is made.
-    static void PlayClipAtPoint(AudioClip* clip, const glm::vec3& position, float volume = 1.0f);
+    static void playClipAtPoint(AudioClip* clip, const glm::vec3& position, float volume = 1.0f);
 
     void onEnable() override;
     void onDisable() override;

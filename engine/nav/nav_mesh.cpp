@@ -9,11 +9,11 @@ bool NavMesh::build() {
     return NavWorld::of(Engine::current()).build();
 }
 
-bool NavMesh::SamplePosition(const glm::vec3& sourcePosition, float maxDistance, NavMeshHit& hit, int) {
+bool NavMesh::samplePosition(const glm::vec3& sourcePosition, float maxDistance, NavMeshHit& hit, int) {
     return NavWorld::of(Engine::current()).samplePosition(sourcePosition, maxDistance, hit);
 }
 
-bool NavMesh::RandomPointAround(const glm::vec3& center, float radius, glm::vec3& out, int) {
+bool NavMesh::randomPointAround(const glm::vec3& center, float radius, glm::vec3& out, int) {
     return NavWorld::of(Engine::current()).randomPointAround(center, radius, out);
 }
 

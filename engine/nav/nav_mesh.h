@@ -15,10 +15,10 @@ class NavMesh {
     static bool build();
     /// Nearest walkable point to `sourcePosition` within `maxDistance` metres. False (hit.hit false)
     /// when there is none or no navmesh.
-    static bool SamplePosition(const glm::vec3& sourcePosition, float maxDistance, NavMeshHit& hit,
+    static bool samplePosition(const glm::vec3& sourcePosition, float maxDistance, NavMeshHit& hit,
                                int areaMask = AllAreas);
     /// A random walkable point within `radius` metres of `center` (game random generator).
-    static bool RandomPointAround(const glm::vec3& center, float radius, glm::vec3& out,
+    static bool randomPointAround(const glm::vec3& center, float radius, glm::vec3& out,
                                   int areaMask = AllAreas);
 };
 

@@ -35,7 +35,7 @@ void NavMeshAgent::onDisable() {
     slot_.id = {};
 }
 
-bool NavMeshAgent::SetDestination(const glm::vec3& target) {
+bool NavMeshAgent::setDestination(const glm::vec3& target) {
     Bound b = bind(*this);
     return b && b.world->setDestination(*b.slot, *this, target);
 }
@@ -45,7 +45,7 @@ glm::vec3 NavMeshAgent::destination() const {
     return b && b.slot->hasDestination ? b.slot->destination : glm::vec3(0.0f);
 }
 
-void NavMeshAgent::ResetPath() {
+void NavMeshAgent::resetPath() {
     Bound b = bind(*this);
     if (!b) return;
     b.slot->hasDestination = false;
@@ -96,7 +96,7 @@ glm::vec3 NavMeshAgent::desiredVelocity() const {
     return toVec(ag->nvel);
 }
 
-bool NavMeshAgent::Warp(const glm::vec3& position) {
+bool NavMeshAgent::warp(const glm::vec3& position) {
     Bound b = bind(*this);
     return b && b.world->warp(*b.slot, *this, position);
 }
@@ -116,7 +116,7 @@ OffMeshLinkData NavMeshAgent::currentOffMeshLinkData() const {
     return b ? b.world->linkData(*b.slot) : OffMeshLinkData{};
 }
 
-void NavMeshAgent::CompleteOffMeshLink() {
+void NavMeshAgent::completeOffMeshLink() {
     if (Bound b = bind(*this)) b.world->completeLink(*b.slot, *this);
 }
 
@@ -133,8 +133,8 @@ void NavMeshAgent::registerType() {
         .field("autoTraverseOffMeshLink", &NavMeshAgent::autoTraverseOffMeshLink)
         .field("updatePosition", &NavMeshAgent::updatePosition)
         .field("updateRotation", &NavMeshAgent::updateRotation)
-        .operation("ResetPath", &NavMeshAgent::ResetPath)
-        .operation("CompleteOffMeshLink", &NavMeshAgent::CompleteOffMeshLink);
+        .operation("ResetPath", &NavMeshAgent::resetPath)
+        .operation("CompleteOffMeshLink", &NavMeshAgent::completeOffMeshLink);
 }
 
 }  // namespace ob

@@ -5,7 +5,7 @@
 //
 // Off-mesh links are not crossed on their own unless autoTraverseOffMeshLink is set: an agent that
 // reaches one stops, reports isOnOffMeshLink() and currentOffMeshLinkData(), leaves its object alone
-// (the game moves it across) and waits for CompleteOffMeshLink(), after which it continues its path
+// (the game moves it across) and waits for completeOffMeshLink(), after which it continues its path
 // from the link's far end.
 #include <glm/glm.hpp>
 
@@ -34,11 +34,11 @@ class NavMeshAgent : public Component {
     /// False when there is no navmesh, the agent is not on it, or no walkable point is near the
     /// target; the path is then invalid (the target is kept and planned once the agent is placed).
     /// On an off-mesh link the new path starts at the link's far end, once the link is completed.
-    bool SetDestination(const glm::vec3& target);
-    /// The target last given to SetDestination, as given (not moved onto the mesh).
+    bool setDestination(const glm::vec3& target);
+    /// The target last given to setDestination, as given (not moved onto the mesh).
     glm::vec3 destination() const;
     /// Drops the path; the agent brakes and stands.
-    void ResetPath();
+    void resetPath();
     /// Metres left along the path to its end (the destination, or the partial path's end); 0 with no
     /// path.
     float remainingDistance() const;
@@ -58,7 +58,7 @@ class NavMeshAgent : public Component {
     glm::vec3 desiredVelocity() const;
     /// Puts the agent (and its object) at the walkable point nearest `position` at once, dropping its
     /// path and any link it stood on. False (nothing moves) when no walkable point is near.
-    bool Warp(const glm::vec3& position);
+    bool warp(const glm::vec3& position);
     /// True when the agent stands on the navmesh.
     bool isOnNavMesh() const;
 
@@ -68,7 +68,7 @@ class NavMeshAgent : public Component {
     OffMeshLinkData currentOffMeshLinkData() const;
     /// Ends the link the agent stands on: it goes on from the link's far end toward its destination.
     /// Nothing happens when it stands on no link.
-    void CompleteOffMeshLink();
+    void completeOffMeshLink();
 
     /// Takes a slot in the engine's NavWorld; the agent is placed on the mesh at its next step.
     void onEnable() override;

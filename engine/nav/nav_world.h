@@ -4,7 +4,7 @@
 // agents' slots. It joins the frame in the physics steps.
 //
 // The mesh is built lazily: on the first use after a scene load (an agent in a physics step,
-// SetDestination, Warp, a query) or by build(). Destroying geometry or links, a scene change and
+// setDestination, warp, a query) or by build(). Destroying geometry or links, a scene change and
 // invalidate() mark it for a rebuild; a rebuild that finds the same triangles, links and settings keeps
 // the mesh, and a cache file with the same key saves the bake.
 #include <cstdint>

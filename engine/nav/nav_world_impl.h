@@ -37,7 +37,7 @@ enum class AgentPhase {
     Walking,     // the crowd follows the current leg's corridor
     Approach,    // last stretch of a leg, straight at the point in velocity mode
     Arrived,     // at the destination (within stopping distance): brakes and stands
-    OnLink,      // at a link's start, waiting for CompleteOffMeshLink
+    OnLink,      // at a link's start, waiting for completeOffMeshLink
     Traversing,  // crossing a link by itself (autoTraverseOffMeshLink)
 };
 

@@ -23,7 +23,7 @@ float mix(float a, float b, float t) {
 
 ParticleEffect::ParticleEffect() : rng_(nextEffectSeed()) {}
 
-void ParticleEffect::Play() {
+void ParticleEffect::play() {
     played_ = true;
     finished_ = false;
     emitTime_ = 0.0f;
@@ -33,11 +33,11 @@ void ParticleEffect::Play() {
     emit(std::clamp(s.burst, 0, 10000));
 }
 
-void ParticleEffect::Stop() {
+void ParticleEffect::stop() {
     emitting_ = false;
 }
 
-void ParticleEffect::Clear() {
+void ParticleEffect::clear() {
     particles_.clear();
 }
 
@@ -110,7 +110,7 @@ void ParticleEffect::onCreate() {
 }
 
 void ParticleEffect::onEnable() {
-    if (playOnAwake) Play();
+    if (playOnAwake) play();
 }
 
 void ParticleEffect::onDisable() {
@@ -189,9 +189,9 @@ void ParticleEffect::registerType() {
         .field("settings", &ParticleEffect::settings)
         .field("playOnAwake", &ParticleEffect::playOnAwake)
         .field("destroyOnFinish", &ParticleEffect::destroyOnFinish)
-        .operation("Play", &ParticleEffect::Play)
-        .operation("Stop", &ParticleEffect::Stop)
-        .operation("Clear", &ParticleEffect::Clear);
+        .operation("Play", &ParticleEffect::play)
+        .operation("Stop", &ParticleEffect::stop)
+        .operation("Clear", &ParticleEffect::clear);
 }
 
 }  // namespace ob

@@ -15,10 +15,10 @@ namespace ob {
 enum class ParticlePreset { Custom, MuzzleFlash, BloodSpray, BulletHitSparks, Dust, DisappearPuff };
 
 struct ParticleSettings {
-    bool looping = false;            ///< emit at `rate` until Stop
+    bool looping = false;            ///< emit at `rate` until stop()
     float duration = 0.0f;           ///< seconds of emission at `rate` when not looping (0: burst only)
     float rate = 0.0f;               ///< particles per second while emitting, 0..10000
-    int burst = 12;                  ///< particles released by Play, 0..10000
+    int burst = 12;                  ///< particles released by play(), 0..10000
     glm::vec2 lifetime{0.4f, 0.8f};  ///< seconds, min..max
     glm::vec2 speed{1.0f, 3.0f};     ///< metres per second, min..max
     glm::vec2 size{0.05f, 0.1f};     ///< width at birth, metres, min..max
@@ -53,11 +53,11 @@ class ParticleEffect : public Component {
     ParticleEffect();
 
     /// Releases the burst and starts emitting (again, if it was playing).
-    void Play();
+    void play();
     /// Stops emitting; particles already out live their lives.
-    void Stop();
+    void stop();
     /// Removes every particle at once.
-    void Clear();
+    void clear();
     /// Not emitting and no particle alive.
     bool isStopped() const { return !emitting_ && particles_.empty(); }
     bool isPlaying() const { return !isStopped(); }
@@ -85,7 +85,7 @@ class ParticleEffect : public Component {
     bool emitting_ = false;
     bool played_ = false;
     bool finished_ = false;
-    float emitTime_ = 0.0f;   // seconds emitted since Play
+    float emitTime_ = 0.0f;   // seconds emitted since play()
     float emitCarry_ = 0.0f;  // fraction of a particle owed to the next frame
 };
 

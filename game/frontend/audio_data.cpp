@@ -17,7 +17,7 @@ void AudioData::AddAudioSource(ob::GameObject& owner) {
 void AudioData::PlayAudioClip() {
     if (!_mySource) return;
     _mySource->pitch = ob::gameRandom().range(minPitch, maxPitch);
-    _mySource->Play();
+    _mySource->play();
 }
 
 void AudioData::registerType() {

@@ -26,7 +26,7 @@ void PrivacyPolicyManager::privacyPolicyLinkClick() {
 
 void PrivacyPolicyManager::playClick() {
     if (auto* source = gameObject().getComponent<ob::AudioSource>())
-        source->PlayOneShot(buttonClickSound, kClickVolumeScale);
+        source->playOneShot(buttonClickSound, kClickVolumeScale);
 }
 
 ob::Routine PrivacyPolicyManager::load_level() {

@@ -32,7 +32,7 @@ void VolumeManagerSound::PlayButtonSound() {
         entry = 2;
     if (entry >= Sounds.size()) return;
     if (auto* source = gameObject().getComponent<ob::AudioSource>())
-        source->PlayOneShot(Sounds[entry], ob::prefs::store().getFloat(PrefKeys::kSettingsSound));
+        source->playOneShot(Sounds[entry], ob::prefs::store().getFloat(PrefKeys::kSettingsSound));
 }
 
 void VolumeManagerSound::registerType() {

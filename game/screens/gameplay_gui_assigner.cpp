@@ -108,7 +108,7 @@ void AnimationEvent::registerType() {
 }
 
 void AnimationsEventManager::eventAnimTrigger() {
-    if (auto* animator = gameObject().getComponent<ob::Animator>()) animator->SetBool("IsOtherAnim", true);
+    if (auto* animator = gameObject().getComponent<ob::Animator>()) animator->setBool("IsOtherAnim", true);
 }
 
 void AnimationsEventManager::registerType() {

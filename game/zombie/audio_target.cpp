@@ -28,7 +28,7 @@ void AudioTarget::EnableAudioTarget() {
     auto& sphere = pulse.addComponent<ob::SphereCollider>();
     sphere.isTrigger = true;
     sphere.radius = AudioRange;
-    if (clipToPlay) ob::AudioSource::PlayClipAtPoint(clipToPlay.get(), transform().position());
+    if (clipToPlay) ob::AudioSource::playClipAtPoint(clipToPlay.get(), transform().position());
     startRoutine(shrink(ob::Ref<ob::SphereCollider>(sphere)));
 }
 

@@ -71,7 +71,7 @@ void ZedraZombieStateManager::onCreate() {
     Locomotion.ZedraAgent = agent;
     _animator = gameObject().getComponent<ob::Animator>();
     ob::Animator* anim = _animator.get();
-    if (anim) anim->SetBool("LocomotionMirror", Locomotion.mirrorLocomotion);
+    if (anim) anim->setBool("LocomotionMirror", Locomotion.mirrorLocomotion);
 
     idleBehaviour.Initialize(this, agent, anim);
     patrolBehaviour.Initialize(this, agent, anim);
@@ -163,7 +163,7 @@ void ZedraZombieStateManager::onRootMotion() {
     if (anim) anim->consumeRootMotion();  // the agent moves the zombie, not the clip
     if (LevelControl::GameStatusPause || !a) return;
     if (currentZombieState != ZombieStates::Patrolling && currentZombieState != ZombieStates::Chasing) return;
-    if (anim && anim->GetBool("ZombieIsTurning")) {
+    if (anim && anim->getBool("ZombieIsTurning")) {
         a->speed = 0.1f;
     } else {
         if (anim) anim->applyRootMotion = true;
@@ -176,8 +176,8 @@ void ZedraZombieStateManager::onIKPass(int) {
     ob::Transform* target = chaseBehaviour.targetPosition.get();
     if (!anim || !target || !chaseBehaviour.useHeadTrack) return;
     if (currentZombieState != ZombieStates::Chasing && currentZombieState != ZombieStates::Attacking) return;
-    anim->SetLookAtPosition(target->position() + glm::vec3(0, 1, 0));
-    anim->SetLookAtWeight(1.0f);
+    anim->setLookAtPosition(target->position() + glm::vec3(0, 1, 0));
+    anim->setLookAtWeight(1.0f);
 }
 
 void ZedraZombieStateManager::onTriggerEnter(ob::Collider& other) {

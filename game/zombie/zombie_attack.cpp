@@ -129,12 +129,12 @@ void ZombieAttackBehaviour::Attack() {
     ob::Animator* anim = _animator.get();
     mgr.Locomotion.easeWalk(anim, 0.0f, 5.0f);
 
-    isAttacking = anim && anim->GetBool("isAttacking");
+    isAttacking = anim && anim->getBool("isAttacking");
     if (!isAttacking) {
         if (_timer >= AttackDelay) {
             if (anim) {
-                anim->SetBool("AttackMirror", ob::gameRandom().value() < 0.5f);
-                anim->SetTrigger("Attack");
+                anim->setBool("AttackMirror", ob::gameRandom().value() < 0.5f);
+                anim->setTrigger("Attack");
             }
             if (ob::Component* p = Player.get()) {
                 val = ob::deltaAngle(p->transform().eulerAngles().y, self.eulerAngles().y);
@@ -200,7 +200,7 @@ glm::vec3 ZombieAttackBehaviour::DirFromAngle(float angle, bool isAngleGlobal) c
 // --- damage window ---
 
 void ZombieAttack::onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) {
-    a.SetBool("isAttacking", true);
+    a.setBool("isAttacking", true);
     auto* mgr = a.gameObject().getComponent<ZedraZombieStateManager>();
     _attackBehaviour = mgr ? &mgr->attackBehaviour : nullptr;
 }
@@ -213,7 +213,7 @@ void ZombieAttack::onStateUpdate(ob::Animator& a, const ob::AnimatorStateInfo& s
 }
 
 void ZombieAttack::onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) {
-    a.SetBool("isAttacking", false);
+    a.setBool("isAttacking", false);
 }
 
 // --- damage region ---

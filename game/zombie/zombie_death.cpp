@@ -45,9 +45,9 @@ void ZedraZombieStateManager::Die() {
     // The player's kill voice line belongs to the player's minimap and voice manager (not built here).
     if (auto* drops = gameObject().getComponent<DropItems>()) drops->Drop(ZombieHealthStats.fadeDelay);
     if (ob::Animator* anim = animator()) {
-        anim->SetBool("DeathMirror", ob::gameRandom().value() < 0.5f);
-        anim->SetTrigger("Death");
-        anim->SetInteger("DeathID", ZombieHealthStats.DeathID);
+        anim->setBool("DeathMirror", ob::gameRandom().value() < 0.5f);
+        anim->setTrigger("Death");
+        anim->setInteger("DeathID", ZombieHealthStats.DeathID);
     }
     if (ob::Transform* marker = chaseBehaviour.lastPlayerPosition.get()) {
         ob::Engine::current().destroy(marker->gameObject());

@@ -31,12 +31,12 @@ void ZombieEatingBehaviour::Initialize(ZedraZombieStateManager* mgr, ob::NavMesh
     cacheHeadTrack = mgr->chaseBehaviour.useHeadTrack;
     const ob::GameObject* pfxTemplate = EatingPfx.get();
     if (!pfxTemplate) return;
-    ob::Transform* head = animator ? animator->GetBoneTransform(ob::HumanBone::Head) : nullptr;
+    ob::Transform* head = animator ? animator->getBoneTransform(ob::HumanBone::Head) : nullptr;
     ob::GameObject& copy = ob::Engine::current().instantiate(*pfxTemplate, head ? head : &mgr->transform());
     copy.transform().setLocalPosition(glm::vec3(0.0f));
     copy.transform().setLocalRotation(glm::quat(1, 0, 0, 0));
     Pfx = copy.getComponent<ob::ParticleEffect>();
-    if (ob::ParticleEffect* p = Pfx.get()) p->Stop();
+    if (ob::ParticleEffect* p = Pfx.get()) p->stop();
 }
 
 ob::Routine ZombieEatingBehaviour::DepleteHunger() {
@@ -68,16 +68,16 @@ void ZombieEatingBehaviour::StartEatBehaviour() {
     currentHunger += replenishRate * ob::gameTime().deltaTime;
     isEating = true;
     ob::Animator* anim = _animator.get();
-    if (anim) anim->SetBool("Eating", true);
+    if (anim) anim->setBool("Eating", true);
     if (ob::NavMeshAgent* a = _ZedraAgent.get()) a->isStopped = true;
     if (cacheHeadTrack) _stateManager->chaseBehaviour.useHeadTrack = false;
     ob::ParticleEffect* p = Pfx.get();
-    if (p && anim && anim->GetCurrentAnimatorStateInfo(0).IsName("Biting Loop") && p->isStopped()) p->Play();
+    if (p && anim && anim->getCurrentAnimatorStateInfo(0).isName("Biting Loop") && p->isStopped()) p->play();
 }
 
 void ZombieEatingBehaviour::ExitEatBehaviour() {
     ZedraZombieStateManager& mgr = *_stateManager;
-    if (ob::Animator* anim = _animator.get()) anim->SetBool("Eating", false);
+    if (ob::Animator* anim = _animator.get()) anim->setBool("Eating", false);
     currentHunger = Hunger;
     if (ob::NavMeshAgent* a = _ZedraAgent.get()) a->isStopped = false;
     _timer = 0.0f;
@@ -90,6 +90,6 @@ void ZombieEatingBehaviour::ExitEatBehaviour() {
         currentFoodSource.reset();
     }
     if (cacheHeadTrack) mgr.chaseBehaviour.useHeadTrack = true;
-    if (ob::ParticleEffect* p = Pfx.get()) p->Stop();
+    if (ob::ParticleEffect* p = Pfx.get()) p->stop();
     ob::log::info("Belly Full");
 }

@@ -21,7 +21,7 @@ void ZedraZombieHealth::onDamage(int amt) {
         HitReaction();
     } else if (_DeathType == DeathType::Ragdoll) {
         ob::Animator* anim = _animator.get();
-        ob::Transform* chest = anim ? anim->GetBoneTransform(ob::HumanBone::Chest) : nullptr;
+        ob::Transform* chest = anim ? anim->getBoneTransform(ob::HumanBone::Chest) : nullptr;
         mgr.PerformRagdollDeath(500.0f, chest ? chest->position() : mgr.transform().position(), 10.0f);
     } else {
         mgr.Die();
@@ -34,8 +34,8 @@ void ZedraZombieHealth::onDamage(int amt) {
 
 void ZedraZombieHealth::HitReaction() {
     if (ob::Animator* anim = _animator.get()) {
-        anim->SetTrigger("HitReaction");
-        anim->SetInteger("HitID", i);
+        anim->setTrigger("HitReaction");
+        anim->setInteger("HitID", i);
     }
     if (lookAtCameraOnHit)
         if (ob::GameObject* cam = ob::Engine::current().findWithTag("MainCamera")) {
@@ -53,7 +53,7 @@ void ZedraZombieHealth::ZombieGotHit() {
     ZedraZombieStateManager& mgr = *_stateManager;
     if (!agent || mgr.currentZombieState == ZombieStates::Die) return;
     ob::Animator* anim = _animator.get();
-    DisableMotion = anim && anim->GetBool("DisableMotion");
+    DisableMotion = anim && anim->getBool("DisableMotion");
     if (DisableMotion) {
         agent->isStopped = true;
         mgr.Locomotion.easeWalk(anim, 0.0f, 5.0f);
@@ -94,7 +94,7 @@ void ZedraZombieSFX::Initialize(ob::Transform& t) {
 }
 
 void ZedraZombieSFX::PlaySFX(ob::AudioClip* clip) {
-    if (ob::AudioSource* s = _source.get()) s->PlayOneShot(clip);
+    if (ob::AudioSource* s = _source.get()) s->playOneShot(clip);
 }
 
 void ZedraZombieSFX::playRandom(const std::vector<ob::Ref<ob::AudioClip>>& clips) {
@@ -103,9 +103,9 @@ void ZedraZombieSFX::playRandom(const std::vector<ob::Ref<ob::AudioClip>>& clips
 }
 
 void ToggleZombieMotion::onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) {
-    if (disableMotionWhileHit) a.SetBool("DisableMotion", true);
+    if (disableMotionWhileHit) a.setBool("DisableMotion", true);
 }
 
 void ToggleZombieMotion::onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) {
-    a.SetBool("DisableMotion", false);
+    a.setBool("DisableMotion", false);
 }

@@ -16,7 +16,7 @@ float GetAngle(const glm::vec3& fromVector, const glm::vec3& toVector, const glm
 
 void ZombieLocomotionBehaviour::easeWalk(ob::Animator* animator, float target, float rate) {
     walkAnimation = ob::lerp(walkAnimation, target, std::min(1.0f, ob::gameTime().deltaTime * rate));
-    if (animator) animator->SetFloat("Vertical", walkAnimation);
+    if (animator) animator->setFloat("Vertical", walkAnimation);
 }
 
 void ZombieLocomotionBehaviour::steer(ob::Transform& self, ob::Animator* animator, float threshold,
@@ -25,7 +25,7 @@ void ZombieLocomotionBehaviour::steer(ob::Transform& self, ob::Animator* animato
     const glm::vec3 desired = agent ? agent->desiredVelocity() : glm::vec3(0.0f);
     const float angle = GetAngle(self.forward(), desired, self.up());
     if (std::abs(angle) > threshold && useTurnOnSpot) {
-        if (animator) animator->SetInteger("ZombieTurn", angle > 0.0f ? 1 : -1);
+        if (animator) animator->setInteger("ZombieTurn", angle > 0.0f ? 1 : -1);
         return;
     }
     easeWalk(animator, blendTarget, 5.0f);
@@ -38,7 +38,7 @@ void ZombieIdleBehaviour::Initialize(ZedraZombieStateManager* mgr, ob::NavMeshAg
     _stateManager = mgr;
     _ZedraAgent = agent;
     _animator = animator;
-    if (animator) animator->SetFloat("idleAnimation", idleAnimation);
+    if (animator) animator->setFloat("idleAnimation", idleAnimation);
 }
 
 void ZombieIdleBehaviour::Idle() {
@@ -84,7 +84,7 @@ void ZombiePatrolBehaviour::Patrol() {
 
     if (agent->hasPath()) {
         agent->isStopped = false;
-        const bool turning = anim && anim->GetBool("ZombieIsTurning");
+        const bool turning = anim && anim->getBool("ZombieIsTurning");
         if (!turning && !mgr.offmeshBehaviour.isTraversing)
             mgr.Locomotion.steer(mgr.transform(), anim, mgr.Locomotion.PatrolAngleThreshold, PatrolAnimation);
     }
@@ -103,7 +103,7 @@ void ZombiePatrolBehaviour::Patrol() {
     const int count = int(path->waypoints.size());
     currentWaypoint = nextWaypoint;
     if (nextWaypoint >= 0 && nextWaypoint < count)
-        if (ob::Transform* w = path->waypoints[std::size_t(nextWaypoint)].get()) agent->SetDestination(w->position());
+        if (ob::Transform* w = path->waypoints[std::size_t(nextWaypoint)].get()) agent->setDestination(w->position());
     resetPath = false;
     nextWaypoint = nextWaypoint >= count - 1 ? 0 : nextWaypoint + 1;
 }
@@ -111,10 +111,10 @@ void ZombiePatrolBehaviour::Patrol() {
 // --- turn states ---
 
 void ZombieTurnOnSpot::onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) {
-    a.SetInteger("ZombieTurn", 0);
-    a.SetBool("ZombieIsTurning", true);
+    a.setInteger("ZombieTurn", 0);
+    a.setBool("ZombieIsTurning", true);
 }
 
 void ZombieTurnOnSpot::onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) {
-    a.SetBool("ZombieIsTurning", false);
+    a.setBool("ZombieIsTurning", false);
 }

@@ -37,7 +37,7 @@ ob::Routine ZombieOffMeshBehaviour::TraverseOffmesh() {
     ZedraZombieStateManager& mgr = *_stateManager;
     zombieTrace(mgr, "offmesh start " + currentAnimatorBool);
     // A link without names plays no crossing animation.
-    if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty()) a->SetBool(currentAnimatorBool, true);
+    if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty()) a->setBool(currentAnimatorBool, true);
     float elapsed = 0.0f;
     while (!(elapsed > currentTransitDuration)) {
         if (!_ZedraAgent) co_await ob::nextFrame();
@@ -48,9 +48,9 @@ ob::Routine ZombieOffMeshBehaviour::TraverseOffmesh() {
         elapsed += ob::gameTime().deltaTime;
         co_await ob::nextFrame();
     }
-    if (ob::NavMeshAgent* agent = _ZedraAgent.get()) agent->CompleteOffMeshLink();
+    if (ob::NavMeshAgent* agent = _ZedraAgent.get()) agent->completeOffMeshLink();
     hasTraversed = false;
-    if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty()) a->SetBool(currentAnimatorBool, false);
+    if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty()) a->setBool(currentAnimatorBool, false);
     isTraversing = false;
     zombieTrace(mgr, "offmesh end " + currentAnimatorBool);
 }

@@ -163,11 +163,11 @@ void ZombieChaseTargetBehaviour::Chase() {
     // A destination given before the agent stood on a mesh (the first steps after a scene load) may
     // have been refused; asking again only then keeps a zombie from standing with no path for good.
     const bool refused = agent->pathStatus() == ob::NavMeshPathStatus::PathInvalid && !agent->pathPending();
-    if (agent->destination() != goal || refused) agent->SetDestination(goal);
+    if (agent->destination() != goal || refused) agent->setDestination(goal);
     if (target == lastPlayerPosition.get() && mgr.eatingBehaviour.currentFoodSource)
         mgr.eatingBehaviour.ExitEatBehaviour();
     agent->isStopped = false;
     ob::Animator* anim = _animator.get();
-    if ((anim && anim->GetBool("ZombieIsTurning")) || mgr.offmeshBehaviour.isTraversing) return;
+    if ((anim && anim->getBool("ZombieIsTurning")) || mgr.offmeshBehaviour.isTraversing) return;
     mgr.Locomotion.steer(mgr.transform(), anim, mgr.Locomotion.ChaseAngleThreshold, chaseAnimation);
 }

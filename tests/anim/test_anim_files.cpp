@@ -18,11 +18,11 @@ struct FileProbe : ob::StateCallback {
 // Stand-ins for the game's callbacks, doing what the zombie code's do with the controller.
 struct TurnStandIn : ob::StateCallback {
     void onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        a.SetInteger("ZombieTurn", 0);
-        a.SetBool("ZombieIsTurning", true);
+        a.setInteger("ZombieTurn", 0);
+        a.setBool("ZombieIsTurning", true);
     }
     void onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        a.SetBool("ZombieIsTurning", false);
+        a.setBool("ZombieIsTurning", false);
     }
 };
 struct AttackStandIn : ob::StateCallback {
@@ -31,7 +31,7 @@ struct AttackStandIn : ob::StateCallback {
     static inline int hitsOpened = 0;
     bool canAttack = false;
     void onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        a.SetBool("isAttacking", true);
+        a.setBool("isAttacking", true);
     }
     void onStateUpdate(ob::Animator&, const ob::AnimatorStateInfo& s, int) override {
         bool now = s.normalizedTime >= attackStartTime && s.normalizedTime < attackEndTime;
@@ -39,16 +39,16 @@ struct AttackStandIn : ob::StateCallback {
         canAttack = now;
     }
     void onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        a.SetBool("isAttacking", false);
+        a.setBool("isAttacking", false);
     }
 };
 struct MotionStandIn : ob::StateCallback {
     bool disableMotionWhileHit = true;
     void onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        if (disableMotionWhileHit) a.SetBool("DisableMotion", true);
+        if (disableMotionWhileHit) a.setBool("DisableMotion", true);
     }
     void onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, int) override {
-        a.SetBool("DisableMotion", false);
+        a.setBool("DisableMotion", false);
     }
 };
 
@@ -163,10 +163,10 @@ TEST_F(AnimTest, ScenesNameControllerFilesAsAssets) {
     ASSERT_GE(c->findState(0, "Wave"), 0);
     EXPECT_FLOAT_EQ(c->layers[0].states[1].motion.clip->length, 2.5f) << "its clip read from its clip folder";
     frames(1);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
-    a.SetTrigger("Go");
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Idle"));
+    a.setTrigger("Go");
     frames(2);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Wave")) << "the file's transitions run";
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Wave")) << "the file's transitions run";
 
     // Read once per source, made once per engine: a second engine gets its own controller.
     ob::Engine other;
@@ -233,54 +233,54 @@ TEST_F(ShippedAssetsTest, ZombieControllerPlaysTheZombiesStatesFromItsParameters
     ASSERT_NE(c, nullptr);
     ob::Animator& z = character(c);
     z.applyRootMotion = true;
-    auto state = [&] { return z.GetCurrentAnimatorStateInfo(0); };
+    auto state = [&] { return z.getCurrentAnimatorStateInfo(0); };
     frames(1);
-    EXPECT_TRUE(state().IsName("Locomotion"));
+    EXPECT_TRUE(state().isName("Locomotion"));
 
     // Turn on the spot: the callback clears the request and flags the turn until the state is left.
-    z.SetInteger("ZombieTurn", -1);
+    z.setInteger("ZombieTurn", -1);
     frames(2);
-    EXPECT_TRUE(z.GetBool("ZombieIsTurning"));
-    EXPECT_EQ(z.GetInteger("ZombieTurn"), 0);
+    EXPECT_TRUE(z.getBool("ZombieIsTurning"));
+    EXPECT_EQ(z.getInteger("ZombieTurn"), 0);
     frames(90);
-    EXPECT_TRUE(state().IsName("Locomotion"));
-    EXPECT_FALSE(z.GetBool("ZombieIsTurning"));
+    EXPECT_TRUE(state().isName("Locomotion"));
+    EXPECT_FALSE(z.getBool("ZombieIsTurning"));
     EXPECT_NEAR(ob::deltaAngle(z.transform().eulerAngles().y, 270.0f), 0.0f, 12.0f)
         << "turned about 90° left";
 
     // An attack: isAttacking while in the state, one damage window.
     AttackStandIn::hitsOpened = 0;
-    z.SetTrigger("Attack");
+    z.setTrigger("Attack");
     frames(2);
-    EXPECT_TRUE(z.GetBool("isAttacking"));
+    EXPECT_TRUE(z.getBool("isAttacking"));
     frames(120);
-    EXPECT_FALSE(z.GetBool("isAttacking"));
+    EXPECT_FALSE(z.getBool("isAttacking"));
     EXPECT_EQ(AttackStandIn::hitsOpened, 1);
 
     // Eating ends in the biting loop.
-    z.SetBool("Eating", true);
+    z.setBool("Eating", true);
     frames(120);
-    EXPECT_TRUE(state().IsName("Biting Loop"));
-    z.SetBool("Eating", false);
+    EXPECT_TRUE(state().isName("Biting Loop"));
+    z.setBool("Eating", false);
     frames(40);
-    EXPECT_TRUE(state().IsName("Locomotion"));
+    EXPECT_TRUE(state().isName("Locomotion"));
 
     // A hit freezes motion while it plays; death 2 falls forward and stays down.
-    z.SetTrigger("HitReaction");
-    z.SetInteger("HitID", 2);
+    z.setTrigger("HitReaction");
+    z.setInteger("HitID", 2);
     frames(2);
-    EXPECT_TRUE(state().IsName("Hit Shoulder") || z.GetNextAnimatorStateInfo(0).IsName("Hit Shoulder"));
-    EXPECT_TRUE(z.GetBool("DisableMotion"));
+    EXPECT_TRUE(state().isName("Hit Shoulder") || z.getNextAnimatorStateInfo(0).isName("Hit Shoulder"));
+    EXPECT_TRUE(z.getBool("DisableMotion"));
     frames(80);
-    EXPECT_FALSE(z.GetBool("DisableMotion"));
-    z.SetTrigger("Death");
-    z.SetInteger("DeathID", 2);
+    EXPECT_FALSE(z.getBool("DisableMotion"));
+    z.setTrigger("Death");
+    z.setInteger("DeathID", 2);
     frames(130);
-    EXPECT_TRUE(state().IsName("Death Front"));
-    z.SetTrigger("HitReaction");
+    EXPECT_TRUE(state().isName("Death Front"));
+    z.setTrigger("HitReaction");
     frames(30);
-    EXPECT_TRUE(state().IsName("Death Front")) << "nothing leaves a death";
-    EXPECT_LT(z.GetBoneTransform(ob::HumanBone::Head)->position().y, 0.4f) << "lying on the ground";
+    EXPECT_TRUE(state().isName("Death Front")) << "nothing leaves a death";
+    EXPECT_LT(z.getBoneTransform(ob::HumanBone::Head)->position().y, 0.4f) << "lying on the ground";
 }
 
 }  // namespace

@@ -99,47 +99,47 @@ layers:
     }
 
     static glm::quat boneRotation(ob::Animator& a, HumanBone b) {
-        return a.GetBoneTransform(b)->localRotation();
+        return a.getBoneTransform(b)->localRotation();
     }
 };
 
 TEST_F(AnimatorTest, TransitionsFollowFloatParameters) {
     ob::Animator& a = character(locomotion());
     frames(1);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
-    a.SetFloat("Vertical", 1.0f);
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Idle"));
+    a.setFloat("Vertical", 1.0f);
     frames(1);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Move"));
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Move"));
-    a.SetFloat("Vertical", 0.2f);
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Move"));
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Base Layer.Move"));
+    a.setFloat("Vertical", 0.2f);
     frames(1);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Idle"));
 }
 
 TEST_F(AnimatorTest, TriggerFiresOnceAndWaitsUntilATransitionTestsIt) {
     ob::Animator& a = character(locomotion());
     frames(1);
-    a.SetTrigger("Jump");
+    a.setTrigger("Jump");
     frames(1);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Jump"));
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Jump"));
     frames(40);  // 0.67 s: the 0.5 s jump is over
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Idle"));
     frames(40);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "the trigger was consumed by its jump";
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Idle")) << "the trigger was consumed by its jump";
 
     // Set while moving (no transition out of Move tests it), it fires on the way back through Idle.
-    a.SetFloat("Vertical", 1.0f);
+    a.setFloat("Vertical", 1.0f);
     frames(1);
-    a.SetTrigger("Jump");
+    a.setTrigger("Jump");
     frames(5);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Move"));
-    a.SetFloat("Vertical", 0.0f);
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Move"));
+    a.setFloat("Vertical", 0.0f);
     frames(2);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Jump"));
-    a.SetTrigger("Jump");
-    a.ResetTrigger("Jump");
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Jump"));
+    a.setTrigger("Jump");
+    a.resetTrigger("Jump");
     frames(60);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "a reset trigger does not fire";
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Idle")) << "a reset trigger does not fire";
 }
 
 TEST_F(AnimatorTest, CallbacksHearEnterUpdatesAndExitWithTheWindowOncePerPlay) {
@@ -159,12 +159,12 @@ layers:
     frames(1);
     EXPECT_TRUE(Probe::journal().empty());
     for (int play = 1; play <= 2; ++play) {
-        a.SetTrigger("Go");
+        a.setTrigger("Go");
         frames(1);
-        EXPECT_TRUE(a.IsInTransition(0));
-        EXPECT_TRUE(a.GetNextAnimatorStateInfo(0).IsName("Swing"));
+        EXPECT_TRUE(a.isInTransition(0));
+        EXPECT_TRUE(a.getNextAnimatorStateInfo(0).isName("Swing"));
         frames(75);  // 1.25 s: the 1 s swing has played and been left
-        EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Wait"));
+        EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Wait"));
         EXPECT_EQ(Probe::windowsOpened, play);
     }
     EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"swing.enter", "swing.update", "swing.exit",
@@ -184,8 +184,8 @@ layers:
         callbacks: [{type: Probe, tag: loop}]
 )"));
     frames(1 + 150);  // 2.5 plays of a 1 s loop
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 2.5f, 0.02f);
-    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).length, 1.0f);
+    EXPECT_NEAR(a.getCurrentAnimatorStateInfo(0).normalizedTime, 2.5f, 0.02f);
+    EXPECT_FLOAT_EQ(a.getCurrentAnimatorStateInfo(0).length, 1.0f);
     EXPECT_EQ(Probe::windowsOpened, 1);
 }
 
@@ -197,9 +197,9 @@ class AnimatorBlendTest : public AnimatorTest, public ::testing::WithParamInterf
 
 TEST_P(AnimatorBlendTest, PoseBlendsBetweenWalkAndRunByVertical) {
     ob::Animator& a = character(locomotion());
-    a.SetFloat("Vertical", GetParam().vertical);
+    a.setFloat("Vertical", GetParam().vertical);
     frames(3);
-    ASSERT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Move"));
+    ASSERT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Move"));
     EXPECT_LT(
         angleBetween(boneRotation(a, HumanBone::LeftUpperArm), ob::eulerToQuat({GetParam().pitch, 0, 0})),
         0.5f);
@@ -223,7 +223,7 @@ layers:
 )"));
     auto& tracker = a.gameObject().addComponent<LayerCounter>();
     frames(2);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(1).IsName("Arms.Wave"));
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(1).isName("Arms.Wave"));
     EXPECT_LT(angleBetween(boneRotation(a, HumanBone::LeftUpperArm), ob::eulerToQuat({-60, 0, 0})), 0.5f);
     EXPECT_LT(angleBetween(boneRotation(a, HumanBone::Spine), glm::quat(1, 0, 0, 0)), 0.1f)
         << "outside the mask";
@@ -241,7 +241,7 @@ layers:
     frames(2);
     EXPECT_LT(angleBetween(boneRotation(a, HumanBone::LeftUpperArm), ob::eulerToQuat({0, 20, 10})), 0.1f);
     EXPECT_LT(angleBetween(boneRotation(a, HumanBone::RightUpperArm), identity), 0.1f);
-    a.SetBool("ReachMirror", true);
+    a.setBool("ReachMirror", true);
     frames(1);
     EXPECT_LT(angleBetween(boneRotation(a, HumanBone::RightUpperArm), ob::eulerToQuat({0, -20, -10})), 0.1f);
     EXPECT_LT(angleBetween(boneRotation(a, HumanBone::LeftUpperArm), identity), 0.1f);
@@ -249,21 +249,21 @@ layers:
 
 TEST_F(AnimatorTest, ParametersByNameAndUnknownNamesWarnOnce) {
     ob::Animator& a = character(locomotion());
-    EXPECT_EQ(a.GetInteger("Count"), 3) << "defaults before the first update";
-    EXPECT_TRUE(a.GetBool("Angry"));
-    a.SetInteger("Count", -2);
-    a.SetBool("Angry", false);
-    a.SetFloat("Vertical", 0.25f);
-    EXPECT_EQ(a.GetInteger("Count"), -2);
-    EXPECT_FALSE(a.GetBool("Angry"));
-    EXPECT_FLOAT_EQ(a.GetFloat("Vertical"), 0.25f);
+    EXPECT_EQ(a.getInteger("Count"), 3) << "defaults before the first update";
+    EXPECT_TRUE(a.getBool("Angry"));
+    a.setInteger("Count", -2);
+    a.setBool("Angry", false);
+    a.setFloat("Vertical", 0.25f);
+    EXPECT_EQ(a.getInteger("Count"), -2);
+    EXPECT_FALSE(a.getBool("Angry"));
+    EXPECT_FLOAT_EQ(a.getFloat("Vertical"), 0.25f);
 
     ob::log::Capture log;
-    a.SetFloat("Nope", 1.0f);
-    a.SetFloat("Nope", 2.0f);
-    EXPECT_FLOAT_EQ(a.GetFloat("Nope"), 0.0f);
-    a.SetBool("Vertical", true);  // a float, not a bool
-    EXPECT_FLOAT_EQ(a.GetFloat("Vertical"), 0.25f);
+    a.setFloat("Nope", 1.0f);
+    a.setFloat("Nope", 2.0f);
+    EXPECT_FLOAT_EQ(a.getFloat("Nope"), 0.0f);
+    a.setBool("Vertical", true);  // a float, not a bool
+    EXPECT_FLOAT_EQ(a.getFloat("Vertical"), 0.25f);
     int nope = 0, wrongType = 0;
     for (const std::string& line : log.lines()) {
         nope += line.find("\"Nope\"") != std::string::npos;
@@ -273,23 +273,23 @@ TEST_F(AnimatorTest, ParametersByNameAndUnknownNamesWarnOnce) {
     EXPECT_EQ(wrongType, 1);
 
     ob::Animator& bare = engine.createObject("Bare").addComponent<ob::Animator>();
-    bare.SetTrigger("Attack");
-    EXPECT_FALSE(bare.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
-    EXPECT_EQ(bare.GetBoneTransform(HumanBone::Head), nullptr);
+    bare.setTrigger("Attack");
+    EXPECT_FALSE(bare.getCurrentAnimatorStateInfo(0).isName("Idle"));
+    EXPECT_EQ(bare.getBoneTransform(HumanBone::Head), nullptr);
     frames(1);
 }
 
 TEST_F(AnimatorTest, DisabledAnimatorFreezesItsPoseAndTime) {
     ob::Animator& a = character(locomotion());
-    a.SetFloat("Vertical", 1.5f);
+    a.setFloat("Vertical", 1.5f);
     frames(10);
     a.setEnabled(false);
     glm::quat arm = boneRotation(a, HumanBone::LeftUpperArm);
-    float time = a.GetCurrentAnimatorStateInfo(0).normalizedTime;
-    a.SetFloat("Vertical", 1.0f);
+    float time = a.getCurrentAnimatorStateInfo(0).normalizedTime;
+    a.setFloat("Vertical", 1.0f);
     frames(30);
     EXPECT_EQ(boneRotation(a, HumanBone::LeftUpperArm), arm);
-    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, time);
+    EXPECT_FLOAT_EQ(a.getCurrentAnimatorStateInfo(0).normalizedTime, time);
     a.setEnabled(true);
     frames(1);
     EXPECT_GT(angleBetween(boneRotation(a, HumanBone::LeftUpperArm), arm), 10.0f);
@@ -297,7 +297,7 @@ TEST_F(AnimatorTest, DisabledAnimatorFreezesItsPoseAndTime) {
 
 TEST_F(AnimatorTest, ReplacingTheControllerRestartsInItsDefaultState) {
     ob::Animator& a = character(locomotion());
-    a.SetFloat("Vertical", 1.0f);
+    a.setFloat("Vertical", 1.0f);
     frames(3);
     ob::AnimatorController* other = controller(R"(
 parameters: [{name: Vertical, type: float, default: 0.75}]
@@ -308,9 +308,9 @@ layers:
 )",
                                                "other.yaml");
     a.setController(other);
-    EXPECT_FLOAT_EQ(a.GetFloat("Vertical"), 0.75f) << "parameters take the new defaults";
+    EXPECT_FLOAT_EQ(a.getFloat("Vertical"), 0.75f) << "parameters take the new defaults";
     frames(2);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Second"));
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Second"));
     EXPECT_EQ(a.controller(), other);
 }
 
@@ -330,7 +330,7 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectUnlessAHookTakesIt) {
     a.applyRootMotion = true;
     a.transform().setEulerAngles({0, 90, 0});  // facing +X
     auto& reader = a.gameObject().addComponent<RootReader>();
-    a.SetFloat("Vertical", 1.0f);  // walk: 1 m per second
+    a.setFloat("Vertical", 1.0f);  // walk: 1 m per second
     frames(61);
     EXPECT_NEAR(a.transform().position().x, 1.0f, 0.05f);
     EXPECT_NEAR(a.transform().position().z, 0.0f, 0.01f);
@@ -352,15 +352,15 @@ struct HeadTracker : ob::Component {
         layers.push_back(layer);
         if (!look) return;
         auto* a = gameObject().getComponent<ob::Animator>();
-        a->SetLookAtPosition(target);
-        a->SetLookAtWeight(1.0f);
+        a->setLookAtPosition(target);
+        a->setLookAtWeight(1.0f);
     }
 };
 
 TEST_F(AnimatorTest, LookAtTurnsTheHeadOnlyWhileTheIKPassAsks) {
     ob::Animator& a = character(locomotion());
     auto& tracker = a.gameObject().addComponent<HeadTracker>();
-    ob::Transform* head = a.GetBoneTransform(HumanBone::Head);
+    ob::Transform* head = a.getBoneTransform(HumanBone::Head);
     glm::vec3 headPos = head->position();
     tracker.target = headPos + glm::vec3(3, 0, 3);  // 45° to the right
     frames(2);

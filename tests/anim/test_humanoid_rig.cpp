@@ -16,7 +16,7 @@ TEST_F(HumanoidRigTest, BonesAreFoundByRoleInTheirHierarchy) {
     auto& animator = zombie.addComponent<ob::Animator>();
     for (int i = 0; i < ob::kHumanBoneCount; ++i) {
         auto bone = HumanBone(i);
-        ob::Transform* t = animator.GetBoneTransform(bone);
+        ob::Transform* t = animator.getBoneTransform(bone);
         ASSERT_NE(t, nullptr) << ob::humanBoneName(bone);
         EXPECT_EQ(t, rig.bone(bone));
         EXPECT_EQ(t->gameObject().name(), ob::humanBoneName(bone));
@@ -24,12 +24,12 @@ TEST_F(HumanoidRigTest, BonesAreFoundByRoleInTheirHierarchy) {
             bone == HumanBone::Hips ? &zombie.transform() : rig.bone(ob::parentBone(bone));
         EXPECT_EQ(t->parent(), expectedParent) << ob::humanBoneName(bone);
     }
-    glm::vec3 head = animator.GetBoneTransform(HumanBone::Head)->position();
+    glm::vec3 head = animator.getBoneTransform(HumanBone::Head)->position();
     EXPECT_NEAR(head.y, 1.52f, 0.01f);
     EXPECT_NEAR(head.x, 5.0f, 1e-5f);
-    EXPECT_LT(animator.GetBoneTransform(HumanBone::LeftHand)->position().x, 5.0f) << "left is -X";
-    EXPECT_GT(animator.GetBoneTransform(HumanBone::RightFoot)->position().x, 5.0f);
-    EXPECT_NEAR(animator.GetBoneTransform(HumanBone::LeftFoot)->position().y, 0.08f, 0.01f);
+    EXPECT_LT(animator.getBoneTransform(HumanBone::LeftHand)->position().x, 5.0f) << "left is -X";
+    EXPECT_GT(animator.getBoneTransform(HumanBone::RightFoot)->position().x, 5.0f);
+    EXPECT_NEAR(animator.getBoneTransform(HumanBone::LeftFoot)->position().y, 0.08f, 0.01f);
 }
 
 TEST_F(HumanoidRigTest, EveryBoneCarriesOneBodyPart) {
@@ -65,8 +65,8 @@ TEST_F(HumanoidRigTest, CopiesOfATemplateAnimateTheirOwnBones) {
     ob::GameObject& a = engine.instantiate(*tmpl, {0, 0, 0}, {1, 0, 0, 0});
     ob::GameObject& b = engine.instantiate(*tmpl, {3, 0, 0}, {1, 0, 0, 0});
     frames(2);
-    ob::Transform* armA = a.getComponent<ob::Animator>()->GetBoneTransform(HumanBone::RightUpperArm);
-    ob::Transform* armB = b.getComponent<ob::Animator>()->GetBoneTransform(HumanBone::RightUpperArm);
+    ob::Transform* armA = a.getComponent<ob::Animator>()->getBoneTransform(HumanBone::RightUpperArm);
+    ob::Transform* armB = b.getComponent<ob::Animator>()->getBoneTransform(HumanBone::RightUpperArm);
     ASSERT_NE(armA, nullptr);
     ASSERT_NE(armA, armB);
     EXPECT_TRUE(armA->isChildOf(a.transform()));

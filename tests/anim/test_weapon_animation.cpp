@@ -36,32 +36,32 @@ clips:
 };
 
 TEST_F(WeaponAnimationTest, QueuedPlayNowRestartsTheClipWhileItStillPlays) {
-    ASSERT_TRUE(weapon->CrossFadeQueued("Fire", 0.05f, ob::QueueMode::PlayNow));
+    ASSERT_TRUE(weapon->crossFadeQueued("Fire", 0.05f, ob::QueueMode::PlayNow));
     frames(3);
-    EXPECT_TRUE(weapon->IsPlaying("Fire"));
-    EXPECT_FALSE(weapon->IsPlaying("Reload"));
+    EXPECT_TRUE(weapon->isPlaying("Fire"));
+    EXPECT_FALSE(weapon->isPlaying("Reload"));
     EXPECT_LT(position().z, rest.z - 0.01f) << "the kick pushes the gun back";
     frames(3);  // 0.1 s: fire again before the first shot is over
-    ASSERT_TRUE(weapon->CrossFadeQueued("Fire", 0.05f, ob::QueueMode::PlayNow));
+    ASSERT_TRUE(weapon->crossFadeQueued("Fire", 0.05f, ob::QueueMode::PlayNow));
     frames(1);
     EXPECT_LT(weapon->time("Fire"), 0.02f) << "the newest copy starts from the beginning";
     frames(12);  // 0.3 s since the first shot: only the second still plays
-    EXPECT_TRUE(weapon->IsPlaying("Fire"));
+    EXPECT_TRUE(weapon->isPlaying("Fire"));
     frames(6);  // past 0.35 s
-    EXPECT_FALSE(weapon->IsPlaying("Fire"));
+    EXPECT_FALSE(weapon->isPlaying("Fire"));
     EXPECT_FALSE(weapon->isPlaying());
     EXPECT_EQ(position(), rest);
 }
 
 TEST_F(WeaponAnimationTest, CompleteOthersWaitsUntilNothingElsePlays) {
-    ASSERT_TRUE(weapon->Play("Reload"));
-    ASSERT_TRUE(weapon->CrossFadeQueued("Fire", 0.0f, ob::QueueMode::CompleteOthers));
+    ASSERT_TRUE(weapon->play("Reload"));
+    ASSERT_TRUE(weapon->crossFadeQueued("Fire", 0.0f, ob::QueueMode::CompleteOthers));
     frames(30);
-    EXPECT_TRUE(weapon->IsPlaying("Reload"));
-    EXPECT_FALSE(weapon->IsPlaying("Fire"));
+    EXPECT_TRUE(weapon->isPlaying("Reload"));
+    EXPECT_FALSE(weapon->isPlaying("Fire"));
     frames(32);  // the 1 s reload is over
-    EXPECT_FALSE(weapon->IsPlaying("Reload"));
-    EXPECT_TRUE(weapon->IsPlaying("Fire"));
+    EXPECT_FALSE(weapon->isPlaying("Reload"));
+    EXPECT_TRUE(weapon->isPlaying("Fire"));
     frames(20);
     EXPECT_FALSE(weapon->isPlaying());
 }
@@ -70,32 +70,32 @@ TEST_F(WeaponAnimationTest, LengthsSpeedsAndCrossFades) {
     EXPECT_FLOAT_EQ(weapon->length("Fire"), 0.25f);
     EXPECT_FLOAT_EQ(weapon->length("Reload"), 1.0f);
     EXPECT_FLOAT_EQ(weapon->length("Nope"), 0.0f);
-    EXPECT_FALSE(weapon->Play("Nope"));
+    EXPECT_FALSE(weapon->play("Nope"));
 
     weapon->setSpeed("Fire", 2.0f);
     EXPECT_FLOAT_EQ(weapon->length("Fire"), 0.25f) << "length is the clip's, at speed 1";
-    weapon->Play("Fire");
+    weapon->play("Fire");
     frames(7);
-    EXPECT_TRUE(weapon->IsPlaying("Fire"));
+    EXPECT_TRUE(weapon->isPlaying("Fire"));
     frames(2);  // 0.15 s > 0.125 s
-    EXPECT_FALSE(weapon->IsPlaying("Fire"));
+    EXPECT_FALSE(weapon->isPlaying("Fire"));
 
-    weapon->Play("Sway");
+    weapon->play("Sway");
     frames(90);
-    EXPECT_TRUE(weapon->IsPlaying("Sway")) << "a looping clip keeps playing";
-    weapon->CrossFade("Reload", 0.1f);
+    EXPECT_TRUE(weapon->isPlaying("Sway")) << "a looping clip keeps playing";
+    weapon->crossFade("Reload", 0.1f);
     frames(3);
-    EXPECT_TRUE(weapon->IsPlaying("Sway")) << "fading out still plays";
-    EXPECT_TRUE(weapon->IsPlaying("Reload"));
+    EXPECT_TRUE(weapon->isPlaying("Sway")) << "fading out still plays";
+    EXPECT_TRUE(weapon->isPlaying("Reload"));
     frames(6);
-    EXPECT_FALSE(weapon->IsPlaying("Sway"));
-    EXPECT_TRUE(weapon->IsPlaying("Reload"));
-    weapon->Stop();
+    EXPECT_FALSE(weapon->isPlaying("Sway"));
+    EXPECT_TRUE(weapon->isPlaying("Reload"));
+    weapon->stop();
     EXPECT_FALSE(weapon->isPlaying());
 }
 
 TEST_F(WeaponAnimationTest, OffsetsRideOnThePoseOtherCodeGivesTheWeapon) {
-    weapon->Play("Reload");
+    weapon->play("Reload");
     frames(30);  // mid reload: 0.2 m down at 0.5 s
     EXPECT_NEAR(position().y, rest.y - 0.2f, 0.01f);
     const glm::vec3 aim{0.0f, -0.1f, 0.3f};
@@ -104,7 +104,7 @@ TEST_F(WeaponAnimationTest, OffsetsRideOnThePoseOtherCodeGivesTheWeapon) {
     EXPECT_NEAR(position().x, aim.x, 1e-4f);
     EXPECT_NEAR(position().y, aim.y - 0.2f, 0.01f);
     frames(40);
-    EXPECT_FALSE(weapon->IsPlaying("Reload"));
+    EXPECT_FALSE(weapon->isPlaying("Reload"));
     EXPECT_EQ(position(), aim) << "back on the new pose once the clip ends";
 }
 

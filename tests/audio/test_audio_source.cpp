@@ -11,7 +11,7 @@ TEST_F(AudioSourceTest, PlayingSourceIsHeardAndSilentBeforeAndAfter) {
     ASSERT_EQ(audio.deviceKind(), ob::AudioDeviceKind::Loopback) << "these tests need OpenAL Soft's loopback";
     auto& src = addSource(&addTone("a", 440, 0.3f));
     EXPECT_EQ(render(0.05f).peak(), 0.0f) << "nothing plays before Play";
-    src.Play();
+    src.play();
     EXPECT_TRUE(src.isPlaying());
     const auto heard = render(0.5f);
     EXPECT_GT(heard.rms(0.0f, 0.25f), 0.1f);
@@ -24,7 +24,7 @@ TEST_F(AudioSourceTest, PlayingSourceIsHeardAndSilentBeforeAndAfter) {
 TEST_F(AudioSourceTest, VolumeAndMuteScaleWhatIsHeard) {
     auto& clip = addTone("a", 440, 1.0f);
     auto& src = addSource(&clip);
-    src.Play();
+    src.play();
     const float full = render(0.2f).rms();
     struct Case {
         float volume;
@@ -46,9 +46,9 @@ TEST_F(AudioSourceTest, VolumeAndMuteScaleWhatIsHeard) {
     EXPECT_NEAR(render(0.1f).rms() / full, 0.25f, 0.03f) << "the global volume scales everything";
     audio.setMasterVolume(1.0f);
 
-    src.Stop();
+    src.stop();
     src.volume = 0.0f;
-    src.Play();
+    src.play();
     EXPECT_EQ(render(0.2f).peak(), 0.0f) << "a source started at volume 0 is silent from its first sample";
 }
 
@@ -57,7 +57,7 @@ TEST_F(AudioSourceTest, PitchChangesHowLongTheClipLasts) {
     for (float pitch : {1.0f, 2.0f, 0.5f}) {
         auto& src = addSource(&clip);
         src.pitch = pitch;
-        src.Play();
+        src.play();
         EXPECT_NEAR(render(0.6f).audibleUntil(), 0.2f / pitch, 0.01f) << "pitch " << pitch;
         frames(1);
         EXPECT_FALSE(src.isPlaying()) << "pitch " << pitch;
@@ -69,10 +69,10 @@ TEST_F(AudioSourceTest, OneShotOverlapsTheClipWithoutStoppingIt) {
     auto& blip = addTone("blip", 880, 0.1f);
     auto& src = addSource(&music);
     src.loop = true;
-    src.Play();
+    src.play();
     const float alone = render(0.1f).rms();
-    src.PlayOneShot(&blip, 1.0f);
-    src.PlayOneShot(&blip, 0.5f);  // one-shots overlap each other too
+    src.playOneShot(&blip, 1.0f);
+    src.playOneShot(&blip, 0.5f);  // one-shots overlap each other too
     const float together = render(0.1f).rms();
     EXPECT_GT(together, alone * 1.3f) << "both one-shots are heard on top of the clip";
     const auto after = render(1.0f);
@@ -81,15 +81,15 @@ TEST_F(AudioSourceTest, OneShotOverlapsTheClipWithoutStoppingIt) {
     EXPECT_TRUE(src.isPlaying());
     EXPECT_EQ(audio.voiceCount(), 1) << "only the clip's voice is left";
 
-    src.PlayOneShot(&blip);
-    src.Stop();
+    src.playOneShot(&blip);
+    src.stop();
     EXPECT_FALSE(src.isPlaying());
     EXPECT_EQ(render(0.1f).peak(), 0.0f) << "Stop silences the clip and its one-shots";
 }
 
 TEST_F(AudioSourceTest, OneShotAloneCountsAsPlaying) {
     auto& src = addSource(nullptr);
-    src.PlayOneShot(&addTone("blip", 880, 0.1f));
+    src.playOneShot(&addTone("blip", 880, 0.1f));
     EXPECT_TRUE(src.isPlaying()) << "game code skips a sound while its source still plays one";
     render(0.2f);
     frames(1);
@@ -98,12 +98,12 @@ TEST_F(AudioSourceTest, OneShotAloneCountsAsPlaying) {
 
 TEST_F(AudioSourceTest, PauseHoldsThePlaceAndUnPauseCarriesOn) {
     auto& src = addSource(&addTone("a", 440, 0.3f));
-    src.Play();
+    src.play();
     render(0.1f);
-    src.Pause();
+    src.pause();
     EXPECT_FALSE(src.isPlaying());
     EXPECT_LT(render(0.3f).rms(0.01f, 0.3f), 1e-4f);
-    src.UnPause();
+    src.unPause();
     EXPECT_TRUE(src.isPlaying());
     EXPECT_NEAR(render(0.5f).audibleUntil(), 0.2f, 0.015f) << "the rest of the clip, not all of it";
 }
@@ -112,14 +112,14 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingTheObjectSilencesIt) {
     auto& clip = addTone("a", 440, 2.0f);
     auto& a = addSource(&clip);
     auto& b = addSource(&clip);
-    a.Play();
-    b.Play();
+    a.play();
+    b.play();
     a.gameObject().setActive(false);
     engine.destroy(b.gameObject());
     frames(1);
     EXPECT_EQ(render(0.1f).peak(), 0.0f);
     EXPECT_EQ(audio.voiceCount(), 0);
-    a.Play();
+    a.play();
     EXPECT_EQ(audio.voiceCount(), 0) << "an inactive source does not play";
 }
 
@@ -137,13 +137,13 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsTheClipWhenEnabled) {
 TEST_F(AudioSourceTest, CopyOfAPlayingSourceStartsSilentAndOnItsOwn) {
     auto& src = addSource(&addTone("a", 440, 1.0f));
     src.loop = true;
-    src.Play();
+    src.play();
     ob::GameObject& copy = engine.instantiate(src.gameObject());
     auto* twin = copy.getComponent<ob::AudioSource>();
     ASSERT_NE(twin, nullptr);
     EXPECT_FALSE(twin->isPlaying());
     EXPECT_TRUE(twin->loop) << "settings are copied";
-    twin->Stop();
+    twin->stop();
     EXPECT_TRUE(src.isPlaying()) << "stopping the copy leaves the original alone";
 }
 
@@ -170,7 +170,7 @@ TEST_F(AudioSourceTest, ThreeDimensionalSourcesArePlacedAroundTheListener) {
         camera.transform().setEulerAngles({0, c.listenerYaw, 0});
         auto& src = addSource(&clip, c.source);
         src.spatialBlend = c.blend;
-        src.Play();
+        src.play();
         render(0.02f);
         const auto r = render(0.1f);
         const float ratio = r.rms(1) / r.rms(0);
@@ -180,13 +180,13 @@ TEST_F(AudioSourceTest, ThreeDimensionalSourcesArePlacedAroundTheListener) {
             EXPECT_LT(ratio, c.rightOverLeft) << c.what;
         else
             EXPECT_NEAR(ratio, 1.0f, 0.05f) << c.what;
-        src.Stop();
+        src.stop();
     }
 
     camera.transform().setEulerAngles({0, 0, 0});
     auto& near = addSource(&clip, {0, 0, 1});
     near.spatialBlend = 1.0f;
-    near.Play();
+    near.play();
     render(0.02f);
     const float atOne = render(0.1f).rms();
     near.transform().setPosition({0, 0, 10});
@@ -210,7 +210,7 @@ TEST_F(AudioSourceTest, AudioListenerComponentTakesPrecedenceOverTheTag) {
     ears.transform().setPosition({10, 0, 0});  // the source at x = 5 is on the left of these ears
     auto& src = addSource(&clip, {5, 0, 0});
     src.spatialBlend = 1.0f;
-    src.Play();
+    src.play();
     render(0.02f);
     const auto r = render(0.1f);
     EXPECT_GT(r.rms(0), r.rms(1) * 1.5f);
@@ -218,7 +218,7 @@ TEST_F(AudioSourceTest, AudioListenerComponentTakesPrecedenceOverTheTag) {
 
 TEST_F(AudioSourceTest, PlayClipAtPointSoundsThereAndIsFreedAfter) {
     auto& clip = addTone("bang", 440, 0.2f);
-    ob::AudioSource::PlayClipAtPoint(&clip, {6, 0, 0}, 1.0f);
+    ob::AudioSource::playClipAtPoint(&clip, {6, 0, 0}, 1.0f);
     EXPECT_EQ(audio.voiceCount(), 1);
     const auto r = render(0.4f);
     EXPECT_GT(r.rms(1, 0.0f, 0.15f), r.rms(0, 0.0f, 0.15f) * 1.5f) << "heard from its side";

@@ -46,9 +46,9 @@ TEST_F(NullDeviceTest, SourcesPlayForTheClipsLengthInRealTime) {
         auto& src = addSource(&clip);
         src.pitch = c.pitch;
         if (c.oneShot)
-            src.PlayOneShot(&clip);
+            src.playOneShot(&clip);
         else
-            src.Play();
+            src.play();
         EXPECT_NEAR(playsFor(engine, src), c.expected, 1.5f / 60.0f) << c.what;
     }
 }
@@ -57,22 +57,22 @@ TEST_F(NullDeviceTest, LoopingPausedAndStoppedSources) {
     auto& clip = addTone("a", 440, 0.5f);
     auto& src = addSource(&clip);
     src.loop = true;
-    src.Play();
+    src.play();
     frames(120);
     EXPECT_TRUE(src.isPlaying()) << "a looping clip never ends";
     src.loop = false;
     EXPECT_LE(playsFor(engine, src), 0.5f) << "turning loop off lets it finish";
 
-    src.Play();
+    src.play();
     frames(15);
-    src.Pause();
+    src.pause();
     frames(120);
     EXPECT_FALSE(src.isPlaying());
-    src.UnPause();
+    src.unPause();
     EXPECT_NEAR(playsFor(engine, src), 0.25f, 1.5f / 60.0f) << "paused time does not count";
 
-    src.Play();
-    src.Stop();
+    src.play();
+    src.stop();
     EXPECT_FALSE(src.isPlaying());
 }
 
@@ -94,10 +94,10 @@ TEST(AudioDevices, NullDeviceIsLoggedOnceAndNeverFails) {
         static_cast<ob::AudioClip*>(engine.assets().addAsset("test/a", audiotest::tone("a", 440, 0.2f)));
     for (int i = 0; i < 5; ++i) {
         auto& src = engine.createObject("s").addComponent<ob::AudioSource>();
-        src.PlayOneShot(clip);
+        src.playOneShot(clip);
         EXPECT_TRUE(src.isPlaying());
     }
-    ob::AudioSource::PlayClipAtPoint(clip, {1, 2, 3});
+    ob::AudioSource::playClipAtPoint(clip, {1, 2, 3});
     EXPECT_EQ(audio.voiceCount(), 6);
     engine.stepFrames(30, 1.0 / 60.0);
     EXPECT_EQ(audio.voiceCount(), 0);
@@ -112,7 +112,7 @@ TEST(AudioDevices, VoiceLimitDropsSoundsAndSaysSoOnce) {
     auto* clip =
         static_cast<ob::AudioClip*>(engine.assets().addAsset("test/a", audiotest::tone("a", 440, 0.2f)));
     auto& src = engine.createObject("s").addComponent<ob::AudioSource>();
-    for (int i = 0; i < 4; ++i) src.PlayOneShot(clip);
+    for (int i = 0; i < 4; ++i) src.playOneShot(clip);
     EXPECT_EQ(audio.voiceCount(), 2);
     EXPECT_EQ(
         std::count_if(capture.lines().begin(), capture.lines().end(),
@@ -129,16 +129,16 @@ TEST(AudioDevices, SourcesOutliveTheirSystemSafely) {
         static_cast<ob::AudioClip*>(engine.assets().addAsset("test/a", audiotest::tone("a", 440, 1.0f)));
     auto& src = engine.createObject("s").addComponent<ob::AudioSource>();
     src.clip = clip;
-    src.Play();
+    src.play();
     audio.reset();
     EXPECT_FALSE(src.isPlaying());
-    src.Stop();
-    src.PlayOneShot(clip);  // no system: nothing happens, nothing breaks
+    src.stop();
+    src.playOneShot(clip);  // no system: nothing happens, nothing breaks
     engine.stepFrames(2, 1.0 / 60.0);
 
     ob::AudioSystem again(engine, {.device = ob::AudioDeviceKind::Null, .installClips = false});
     EXPECT_FALSE(src.isPlaying()) << "voices of the old system are forgotten";
-    src.Play();
+    src.play();
     EXPECT_TRUE(src.isPlaying());
     EXPECT_EQ(again.voiceCount(), 1);
 }
@@ -180,7 +180,7 @@ TEST(AudioDevices, ClipLibraryIsInstalledAsAssetsForSceneData) {
     }
     auto& src = engine.createObject("gun").addComponent<ob::AudioSource>();
     src.clip = ob::findClip(engine.assets(), "beep");
-    src.Play();
+    src.play();
     EXPECT_TRUE(src.isPlaying()) << "a library clip held by Ref plays";
     EXPECT_NEAR(playsFor(engine, src), 0.5f, 0.02f) << "for the recipe's length";
     EXPECT_EQ(*recipes.made, 0) << "the null device never makes samples";
@@ -208,7 +208,7 @@ TEST(AudioDevices, AHeardDeviceMakesALibraryClipOnceOnFirstPlayOrInTheBackground
     auto& src = engine.createObject("speaker").addComponent<ob::AudioSource>();
     src.spatialBlend = 0.0f;
     src.clip = beep;
-    src.Play();  // before the first frame: nothing has been made yet, so the play makes it
+    src.play();  // before the first frame: nothing has been made yet, so the play makes it
     EXPECT_EQ(*recipes.made, 1);
     ASSERT_NE(beep->pcm(), nullptr);
     EXPECT_EQ(beep->pcm()->frames(), beep->samples());

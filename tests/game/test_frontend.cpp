@@ -160,11 +160,11 @@ TEST_F(FrontendTest, AnimationKeyframeCallSetsTheOtherAnimationFlag) {
     auto& animator = banner.addComponent<ob::Animator>();
     animator.setController(controller);
     auto& events = banner.addComponent<AnimationsEventManager>();
-    ASSERT_FALSE(animator.GetBool("IsOtherAnim"));
+    ASSERT_FALSE(animator.getBool("IsOtherAnim"));
     ob::Response keyframe;
     keyframe.actions.push_back(action(events, "AnimationsEventManager", "eventAnimTrigger"));
     keyframe.invoke();
-    EXPECT_TRUE(animator.GetBool("IsOtherAnim"));
+    EXPECT_TRUE(animator.getBool("IsOtherAnim"));
 
     // Without an animation controller on its object the call does nothing.
     engine.createObject("Plain").addComponent<AnimationsEventManager>().eventAnimTrigger();

@@ -31,7 +31,7 @@ TEST_F(NavAgentTest, ReachesDestinationUpARampAndStandsOnTheSurface) {
     for (Case c : {Case{0.0f, 0.0f}, Case{1.5f, 1.0f}}) {
         NavMeshAgent& a = agent({-5, 0, 0}, c.baseOffset);
         a.stoppingDistance = c.stoppingDistance;
-        ASSERT_TRUE(a.SetDestination(goal));
+        ASSERT_TRUE(a.setDestination(goal));
         EXPECT_TRUE(a.hasPath());
         EXPECT_EQ(a.pathStatus(), Status::PathComplete);
         EXPECT_NEAR(a.remainingDistance(), 17.1f, 0.6f) << "path length along the ramp";
@@ -54,7 +54,7 @@ TEST_F(NavAgentTest, UnreachableIslandGivesPartialPathToTheNearestPoint) {
     box(-20, 20, -10, 10, 0.0f);
     box(25, 31, -3, 3, 0.0f);  // 5 m of nothing in between
     NavMeshAgent& a = agent({0, 0, 0});
-    ASSERT_TRUE(a.SetDestination({28, 0, 0}));
+    ASSERT_TRUE(a.setDestination({28, 0, 0}));
     EXPECT_EQ(a.pathStatus(), Status::PathPartial);
     EXPECT_TRUE(a.hasPath());
     seconds(8.0);
@@ -79,7 +79,7 @@ TEST_F(NavAgentTest, StopsAtOffMeshLinkAndGoesOnAfterCompletion) {
         SCOPED_TRACE(c.name);
         OffMeshLink& l = link({-0.2f, 0, 0}, {2.2f, 0, 0}, c.biDirectional);
         NavMeshAgent& a = agent(c.from);
-        ASSERT_TRUE(a.SetDestination(c.to));
+        ASSERT_TRUE(a.setDestination(c.to));
         if (!c.crosses) {
             EXPECT_EQ(a.pathStatus(), Status::PathPartial);
             seconds(6.0);
@@ -101,7 +101,7 @@ TEST_F(NavAgentTest, StopsAtOffMeshLinkAndGoesOnAfterCompletion) {
 
             // It waits, also when told a new destination (a chased target that moves).
             const glm::vec3 waitAt = a.transform().position();
-            a.SetDestination(c.to + glm::vec3(0, 0, 2));
+            a.setDestination(c.to + glm::vec3(0, 0, 2));
             seconds(1.0);
             EXPECT_TRUE(a.isOnOffMeshLink());
             EXPECT_LT(glm::distance(a.transform().position(), waitAt), 1e-4f);
@@ -109,7 +109,7 @@ TEST_F(NavAgentTest, StopsAtOffMeshLinkAndGoesOnAfterCompletion) {
 
             // The game carries it across, then completes the link.
             a.transform().setPosition(d.endPos);
-            a.CompleteOffMeshLink();
+            a.completeOffMeshLink();
             EXPECT_FALSE(a.isOnOffMeshLink());
             EXPECT_FALSE(a.currentOffMeshLinkData().valid);
             EXPECT_TRUE(stepUntil(8.0, [&] { return a.remainingDistance() <= 0.0f + 0.01f; }));
@@ -127,7 +127,7 @@ TEST_F(NavAgentTest, AutoTraverseCrossesTheLinkAlone) {
     link({-0.2f, 0, 0}, {2.2f, 0, 0});
     NavMeshAgent& a = agent({-10, 0, 0});
     a.autoTraverseOffMeshLink = true;
-    ASSERT_TRUE(a.SetDestination({10, 0, 0}));
+    ASSERT_TRUE(a.setDestination({10, 0, 0}));
     EXPECT_TRUE(stepUntil(10.0, [&] { return a.transform().position().x > 9.9f; }));
     EXPECT_FALSE(a.isOnOffMeshLink());
 }
@@ -139,7 +139,7 @@ TEST_F(NavAgentTest, DeactivatedLinkIsNotPlannedThrough) {
     l.activated = false;
     NavMeshAgent& a = agent({-10, 0, 0});
     seconds(0.02);  // the step reads the flag
-    ASSERT_TRUE(a.SetDestination({10, 0, 0}));
+    ASSERT_TRUE(a.setDestination({10, 0, 0}));
     EXPECT_EQ(a.pathStatus(), Status::PathPartial);
     l.activated = true;
     seconds(0.04);
@@ -151,8 +151,8 @@ TEST_F(NavAgentTest, TwoAgentsSentToOnePointDoNotOverlap) {
     NavMeshAgent& a = agent({-6, 0, -1});
     NavMeshAgent& b = agent({-6, 0, 1});
     const glm::vec3 goal(6, 0, 0);
-    a.SetDestination(goal);
-    b.SetDestination(goal);
+    a.setDestination(goal);
+    b.setDestination(goal);
     float closest = 100.0f;
     for (int i = 0; i < 400; ++i) {
         seconds(kStep);
@@ -166,7 +166,7 @@ TEST_F(NavAgentTest, TwoAgentsSentToOnePointDoNotOverlap) {
 TEST_F(NavAgentTest, StoppedAgentBrakesKeepsItsPathAndResumes) {
     box(-20, 20, -10, 10, 0.0f);
     NavMeshAgent& a = agent({-10, 0, 0});
-    ASSERT_TRUE(a.SetDestination({10, 0, 0}));
+    ASSERT_TRUE(a.setDestination({10, 0, 0}));
     seconds(1.0);
     a.isStopped = true;
     seconds(1.0);
@@ -187,12 +187,12 @@ TEST_F(NavAgentTest, FollowsADestinationThatMovesEveryStep) {
     NavMeshAgent& a = agent({-10, 0, 0});
     a.stoppingDistance = 1.0f;
     glm::vec3 target(8, 1, -2);  // a chased player's pivot, above the ground
-    ASSERT_TRUE(a.SetDestination(target));
+    ASSERT_TRUE(a.setDestination(target));
     EXPECT_GT(a.remainingDistance(), glm::distance(glm::vec3(-10, 0, 0), target) + 3.0f)
         << "measured along the way round the block, at once";
     for (int i = 0; i < 300; ++i) {
         target.x = std::min(target.x + 0.03f, 16.0f);
-        a.SetDestination(target);
+        a.setDestination(target);
         seconds(kStep);
     }
     EXPECT_EQ(a.pathStatus(), Status::PathComplete);
@@ -206,20 +206,20 @@ TEST_F(NavAgentTest, AgentFollowsItsObjectWhenTheGameMovesIt) {
     NavMeshAgent& a = agent({-10, 0, 0});
     seconds(0.1);
     a.transform().setPosition({5, 0, 5});  // a spawner placing an instance
-    ASSERT_TRUE(a.SetDestination({5, 0, -5}));
+    ASSERT_TRUE(a.setDestination({5, 0, -5}));
     EXPECT_NEAR(a.remainingDistance(), 10.0f, 0.1f);
     EXPECT_TRUE(stepUntil(6.0, [&] { return a.remainingDistance() <= 0.01f; }));
 
-    EXPECT_TRUE(a.Warp({-3, 2, 0}));
+    EXPECT_TRUE(a.warp({-3, 2, 0}));
     EXPECT_NEAR(a.transform().position().y, 0.0f, 0.05f) << "warped onto the surface";
     EXPECT_FALSE(a.hasPath());
-    EXPECT_FALSE(a.Warp({100, 0, 100})) << "no walkable point near";
+    EXPECT_FALSE(a.warp({100, 0, 100})) << "no walkable point near";
 }
 
 TEST_F(NavAgentTest, DestroyedAgentsSlotReadsInvalidAndItsSuccessorStartsClean) {
     box(-20, 20, -10, 10, 0.0f);
     NavMeshAgent& first = agent({-10, 0, 0});
-    ASSERT_TRUE(first.SetDestination({10, 0, 0}));
+    ASSERT_TRUE(first.setDestination({10, 0, 0}));
     seconds(0.5);
     const NavAgentId old = first.slotId();
     EXPECT_TRUE(world->isValid(old));
@@ -246,7 +246,7 @@ TEST_F(NavAgentTest, WithoutWalkableGeometryAgentsStayAndReportInvalidPaths) {
         SCOPED_TRACE(c.name);
         if (c.blockOnly) box(-5, 5, -5, 5, 0.0f, 1.0f, false);
         NavMeshAgent& a = agent({1, 0, 1});
-        EXPECT_FALSE(a.SetDestination({3, 0, 3}));
+        EXPECT_FALSE(a.setDestination({3, 0, 3}));
         EXPECT_EQ(a.pathStatus(), Status::PathInvalid);
         EXPECT_FALSE(a.hasPath());
         EXPECT_FALSE(a.pathPending());
@@ -254,9 +254,9 @@ TEST_F(NavAgentTest, WithoutWalkableGeometryAgentsStayAndReportInvalidPaths) {
         EXPECT_EQ(a.transform().position(), glm::vec3(1, 0, 1));
         EXPECT_EQ(a.remainingDistance(), 0.0f);
         EXPECT_FALSE(a.isOnNavMesh());
-        EXPECT_FALSE(a.Warp({0, 0, 0}));
+        EXPECT_FALSE(a.warp({0, 0, 0}));
         NavMeshHit hit;
-        EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 10.0f, hit));
+        EXPECT_FALSE(NavMesh::samplePosition({0, 0, 0}, 10.0f, hit));
         EXPECT_EQ(world->stats().polygons, 0);
     }
 }
@@ -264,16 +264,16 @@ TEST_F(NavAgentTest, WithoutWalkableGeometryAgentsStayAndReportInvalidPaths) {
 TEST_F(NavAgentTest, SamplePositionFindsTheNearestWalkablePointWithinTheRadius) {
     box(-10, 10, -10, 10, 0.0f);
     NavMeshHit hit;
-    ASSERT_TRUE(NavMesh::SamplePosition({2, 3, 1}, 4.0f, hit));
+    ASSERT_TRUE(NavMesh::samplePosition({2, 3, 1}, 4.0f, hit));
     EXPECT_NEAR(hit.position.y, 0.0f, 0.05f);
     EXPECT_NEAR(hit.position.x, 2.0f, 0.05f);
     EXPECT_NEAR(hit.distance, 3.0f, 0.05f);
-    EXPECT_FALSE(NavMesh::SamplePosition({2, 3, 1}, 2.5f, hit)) << "3 m above is beyond 2.5 m";
+    EXPECT_FALSE(NavMesh::samplePosition({2, 3, 1}, 2.5f, hit)) << "3 m above is beyond 2.5 m";
     EXPECT_FALSE(hit.hit);
 
     for (int i = 0; i < 20; ++i) {
         glm::vec3 p;
-        ASSERT_TRUE(NavMesh::RandomPointAround({0, 0, 0}, 3.0f, p));
+        ASSERT_TRUE(NavMesh::randomPointAround({0, 0, 0}, 3.0f, p));
         EXPECT_LE(flatDistance(p, {0, 0, 0}), 3.0f + 0.5f);
         EXPECT_NEAR(p.y, 0.0f, 0.05f);
     }

@@ -28,7 +28,7 @@ class NavBakeTest : public NavFixture {
     // One agent walking across the level: it uses the mesh, whichever way it came.
     void walkAcross() {
         NavMeshAgent& a = agent({-10, 0, -10});
-        ASSERT_TRUE(a.SetDestination({10, 0, 10}));
+        ASSERT_TRUE(a.setDestination({10, 0, 10}));
         EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::PathComplete);
         EXPECT_TRUE(stepUntil(15.0, [&] { return a.remainingDistance() <= 0.01f; }));
     }

@@ -63,24 +63,24 @@ TEST_F(NavSceneTest, SceneDataGivesSettingsLinksAndAgents) {
     EXPECT_FLOAT_EQ(a.speed, 2.5f);
     EXPECT_FLOAT_EQ(a.baseOffset, 1.0f);
     EXPECT_FLOAT_EQ(engine->find("Settings")->getComponent<NavMeshSurface>()->settings.agentRadius, 0.4f);
-    ASSERT_TRUE(a.SetDestination({8, 0, 0}));
+    ASSERT_TRUE(a.setDestination({8, 0, 0}));
     EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::PathComplete);
     ASSERT_TRUE(stepUntil(8.0, [&] { return a.isOnOffMeshLink(); }));
     EXPECT_NEAR(a.currentOffMeshLinkData().startPos.x, -0.4f, 0.3f) << "the scene's radius sets the border";
     EXPECT_EQ(a.currentOffMeshLinkData().offMeshLink.get(),
               engine->find("Vault")->getComponent<OffMeshLink>());
-    a.CompleteOffMeshLink();
+    a.completeOffMeshLink();
     EXPECT_TRUE(stepUntil(8.0, [&] { return a.remainingDistance() <= 0.5f; }));
     EXPECT_NEAR(a.transform().position().y, 1.0f, 0.1f);
 }
 
 TEST_F(NavSceneTest, ReloadingTheSceneDoesNotBakeAgain) {
-    ASSERT_TRUE(zombie().SetDestination({-2, 0, 5}));
+    ASSERT_TRUE(zombie().setDestination({-2, 0, 5}));
     ASSERT_EQ(world->stats().bakes, 1);
     ASSERT_TRUE(engine->scenes().reloadActiveScene());
     seconds(0.04);  // the load happens at the end of the frame; the next step uses the mesh
     NavMeshAgent& again = zombie();
-    ASSERT_TRUE(again.SetDestination({8, 0, 0}));
+    ASSERT_TRUE(again.setDestination({8, 0, 0}));
     EXPECT_EQ(world->stats().bakes, 1);
     EXPECT_EQ(world->stats().rebuilds, 2) << "the reload was noticed and the mesh kept";
     EXPECT_EQ(again.pathStatus(), NavMeshPathStatus::PathComplete) << "the reloaded link is in use";

@@ -21,7 +21,7 @@ glm::vec3 tilted(float degrees) {  // a face rising towards +Z, tilted this far 
 
 TEST(SlideOnPlane, TableOfSurfaces) {
     constexpr SlidePass Side = SlidePass::Side, Down = SlidePass::Down;
-    constexpr SlideKind Slide = SlideKind::Slide, Ground = SlideKind::Ground, Stop = SlideKind::Stop;
+    constexpr SlideKind Slide = SlideKind::Slide, Ground = SlideKind::Ground, stop = SlideKind::Stop;
     const std::optional<glm::vec3> none;
     const glm::vec3 up{0, 1, 0}, wall{0, 0, -1}, diagonal{1, 0, 1}, ahead{0, 0, 1}, down{0, -0.5f, 0};
     const glm::vec3 edge = glm::normalize(glm::vec3(0, 1, -1));  // a step's edge met by the rounded bottom
@@ -37,11 +37,11 @@ TEST(SlideOnPlane, TableOfSurfaces) {
     };
     const Case cases[] = {
         {Side, wall, none, diagonal, Slide, {1, 0, 0}, "a wall met at an angle keeps the part along it"},
-        {Side, wall, none, ahead, Stop, {}, "a wall met head on stops the move"},
+        {Side, wall, none, ahead, stop, {}, "a wall met head on stops the move"},
         {Side, edge, up, diagonal, Slide, {1, 0, 0}, "a step's edge is a wall: it never lifts the capsule"},
         {Side, tilted(20), tilted(20), ahead, Slide, along(ahead, tilted(20)), "a gentle slope is walked up"},
-        {Side, tilted(60), tilted(60), ahead, Stop, {}, "a slope too steep to stand on is a wall"},
-        {Side, -up, none, diagonal, Stop, {}, "a surface facing straight down gives nothing to slide along"},
+        {Side, tilted(60), tilted(60), ahead, stop, {}, "a slope too steep to stand on is a wall"},
+        {Side, -up, none, diagonal, stop, {}, "a surface facing straight down gives nothing to slide along"},
         {Down, up, none, down, Ground, {}, "level ground ends the down pass"},
         {Down, tilted(70), up, down, Ground, {}, "a leaning edge over level ground is ground"},
         {Down, tilted(60), tilted(60), down, Slide, along(down, tilted(60)), "a steep slope is slid down"},

@@ -18,8 +18,8 @@ class ParticleTest : public RenderTest {
         fx.preset = preset;
         fx.settings = ob::ParticleEffect::presetSettings(preset);
         fx.destroyOnFinish = destroyOnFinish;
-        fx.Clear();
-        fx.Play();
+        fx.clear();
+        fx.play();
         return fx;
     }
 };
@@ -48,14 +48,14 @@ TEST_F(ParticleTest, ContinuousEmitterRunsUntilStoppedThenDrainsAndStays) {
     fx.settings.lifetime = {0.5f, 0.5f};
     fx.settings.maxParticles = 1000;
     fx.destroyOnFinish = false;
-    fx.Clear();
-    fx.Play();
+    fx.clear();
+    fx.play();
     frames(60);
     EXPECT_TRUE(fx.isEmitting());
     // 100 a second living 0.5 s: about 50 alive at once.
     EXPECT_NEAR(double(fx.particles().size()), 50.0, 3.0);
 
-    fx.Stop();
+    fx.stop();
     EXPECT_FALSE(fx.isEmitting());
     EXPECT_FALSE(fx.isStopped()) << "particles already out live on";
     frames(40);
@@ -71,8 +71,8 @@ TEST_F(ParticleTest, TimedEmissionStopsByItselfAfterItsDuration) {
     fx.settings.rate = 60.0f;
     fx.settings.duration = 0.5f;
     fx.settings.lifetime = {2.0f, 2.0f};
-    fx.Clear();
-    fx.Play();
+    fx.clear();
+    fx.play();
     frames(60);
     EXPECT_FALSE(fx.isEmitting());
     EXPECT_NEAR(double(fx.particles().size()), 30.0, 1.0) << "rate × duration";

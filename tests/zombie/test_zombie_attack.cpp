@@ -33,7 +33,7 @@ TEST_F(ZombieAttackTest, TheFirstBiteStartsAttackDelayAfterTheSwitchAndEachAnima
     bool was = false;
     for (int k = 0; k < int(10.0 / kStep); ++k) {
         steps(1);
-        const bool now = anim.GetBool("isAttacking");
+        const bool now = anim.getBool("isAttacking");
         if (now && !was) {
             ++swings;
             if (firstSwing < 0) firstSwing = engine.time().time;
@@ -58,14 +58,14 @@ TEST_F(ZombieAttackTest, TheDamageWindowIsOpenFromItsStartUpToButNotIncludingIts
     window.attackEndTime = 0.6f;
     ob::AnimatorStateInfo info;
     window.onStateEnter(*z.animator(), info, 0);
-    EXPECT_TRUE(z.animator()->GetBool("isAttacking"));
+    EXPECT_TRUE(z.animator()->getBool("isAttacking"));
     for (auto [t, open] : {std::pair{0.39f, false}, {0.4f, true}, {0.5f, true}, {0.6f, false}, {0.9f, false}}) {
         info.normalizedTime = t;
         window.onStateUpdate(*z.animator(), info, 0);
         EXPECT_EQ(z.attackBehaviour.canAttack, open) << "at " << t;
     }
     window.onStateExit(*z.animator(), info, 0);
-    EXPECT_FALSE(z.animator()->GetBool("isAttacking"));
+    EXPECT_FALSE(z.animator()->getBool("isAttacking"));
 }
 
 TEST_F(ZombieAttackTest, APlayerAtNoHealthOnlySeesTheHitEffect) {

@@ -41,7 +41,7 @@ TEST_F(ZombieHealthTest, TenBodyHitsOfTenKillADefaultZombieAfterReactions123Cycl
     std::vector<int> reactions;
     for (int k = 0; k < 9; ++k) {
         z.ZombieHealthStats.onDamage(10);
-        reactions.push_back(anim.GetInteger("HitID"));
+        reactions.push_back(anim.getInteger("HitID"));
         steps(1);
     }
     EXPECT_EQ(reactions, (std::vector<int>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
@@ -51,10 +51,10 @@ TEST_F(ZombieHealthTest, TenBodyHitsOfTenKillADefaultZombieAfterReactions123Cycl
     z.ZombieHealthStats.onDamage(10);
     EXPECT_EQ(z.currentZombieState, ZombieStates::Die);
     EXPECT_TRUE(z.isZombieHitted);
-    EXPECT_EQ(anim.GetInteger("DeathID"), 1);
+    EXPECT_EQ(anim.getInteger("DeathID"), 1);
     steps(2);
-    EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Death Back") ||
-                anim.GetNextAnimatorStateInfo(0).IsName("Death Back"))
+    EXPECT_TRUE(anim.getCurrentAnimatorStateInfo(0).isName("Death Back") ||
+                anim.getNextAnimatorStateInfo(0).isName("Death Back"))
         << "the Death trigger took it to the death state of DeathID 1";
     const std::string who = "zombie " + z.traceName() + " ";
     EXPECT_EQ(trace.lines(who + "hit 10 body health 90").size(), 1u);

@@ -193,13 +193,13 @@ TEST_F(ZombieSenses, FacingAwayItTurnsOnTheSpotAndCrawlsWhileTurning) {
     bool turned = false;
     for (int k = 0; k < 100 && !turned; ++k) {
         steps(1);
-        turned = anim.GetBool("ZombieIsTurning");
+        turned = anim.getBool("ZombieIsTurning");
     }
     ASSERT_TRUE(turned) << "more than 150 degrees off: a turn on the spot";
     EXPECT_FLOAT_EQ(z.agent()->speed, 0.1f);
-    EXPECT_EQ(anim.GetInteger("ZombieTurn"), 0) << "the turn state took the request";
+    EXPECT_EQ(anim.getInteger("ZombieTurn"), 0) << "the turn state took the request";
     seconds(3.0);
-    EXPECT_FALSE(anim.GetBool("ZombieIsTurning"));
+    EXPECT_FALSE(anim.getBool("ZombieIsTurning"));
     EXPECT_FLOAT_EQ(z.agent()->speed, 1.5f);
 }
 

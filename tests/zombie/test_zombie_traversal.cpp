@@ -79,7 +79,7 @@ TEST_P(Crossing, FollowsTheLinksCurveInAStraightLineForItsDurationThenWalksOn) {
             started = engine.time().time;
             startAt = z.transform().position();
             EXPECT_EQ(gametest::journal().size(), 1u) << "EnemyOffmeshTraversed is raised as the crossing starts";
-            EXPECT_TRUE(z.animator()->GetBool(c.animation));
+            EXPECT_TRUE(z.animator()->getBool(c.animation));
         }
         if (started >= 0) {
             top = std::max(top, z.transform().position().y);
@@ -93,7 +93,7 @@ TEST_P(Crossing, FollowsTheLinksCurveInAStraightLineForItsDurationThenWalksOn) {
     EXPECT_NEAR(ended - started, 1.5, 0.05);
     EXPECT_NEAR(top, 0.5f, 0.05f) << "the curve lifts it at mid-crossing";
     EXPECT_LT(sideways, 0.2f) << "on a straight line";
-    EXPECT_FALSE(z.animator()->GetBool(c.animation));
+    EXPECT_FALSE(z.animator()->getBool(c.animation));
     EXPECT_FALSE(z.offmeshBehaviour.hasTraversed);
     EXPECT_EQ(gametest::journal().size(), 1u);
     const std::string who = "zombie " + z.traceName() + " offmesh ";
@@ -212,7 +212,7 @@ TEST_F(ZombieEating, AHungryZombieClaimsFoodItSeesEatsUntilFullAndLetsItGo) {
     EXPECT_EQ(source._Zombie.get(), &z);
     seconds(2.0);
     EXPECT_TRUE(z.eatingBehaviour.isEating);
-    EXPECT_TRUE(z.animator()->GetBool("Eating"));
+    EXPECT_TRUE(z.animator()->getBool("Eating"));
     EXPECT_NEAR(z.eatingBehaviour.currentHunger, before + 6.0f * 2.0f, 0.5f) << "6 a second";
     seconds(10.0);  // full after less than 10 s of eating
     EXPECT_TRUE(log.contains("Belly Full"));
