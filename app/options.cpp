@@ -10,7 +10,9 @@ namespace ob::app {
 const char* usageText() {
     return "usage: outbreak [options]\n"
            "  --headless            no window, no GL, no sound device; same loop and scene\n"
-           "  --scene PATH          scene file to start with (default: assets/scenes/boot.yaml)\n"
+           "  --scene PATH          scene to start with: a .yaml file, or a scene under the assets folder\n"
+           "                        such as scenes/showcase (default: the first of scenes/build.yaml,\n"
+           "                        scenes/Boot)\n"
            "  --frames N            stop after N frames\n"
            "  --fixed-dt S          step time exactly: real and game time both advance S seconds per frame\n"
            "  --trace               print one line per runtime event on standard output\n"
@@ -23,6 +25,7 @@ const char* usageText() {
            "  --export-sounds DIR   write every synthesised sound as a WAV file into DIR, exit\n"
            "  --font PATH           the UI font (default: DejaVu Sans from the usual font folders)\n"
            "  --input-script FILE   replay timed taps, keys, buttons and axes from a YAML file\n"
+           "                        (docs/input-script.md)\n"
            "  --autoplay            headless: walk the menus into level 1 and back, print each screen, quit\n"
            "  --help                this list\n";
 }

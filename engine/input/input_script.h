@@ -2,16 +2,20 @@
 // --input-script FILE: a YAML list of timed actions replayed through the engine's scripted input, in
 // window or headless mode (format: docs/input-script.md).
 //
-//   - {at: 1.0, tap: PlayButton}                  # pointer down and up at the widget's centre
-//   - {at: 2.0, press: FireButton, hold: 0.5}
-//   - {at: 2.0, drag: Joystick, by: [0, 80], over: 1.0}   # reference pixels
-//   - {at: 3.0, key: Space, hold: 0.1}
-//   - {at: 3.0, button: Reload}
-//   - {at: 4.0, axis: Horizontal, value: 1, hold: 2}
-//   - {at: 9.0, quit: true}
+//   - {at: 3.5, tap: PlayBtn}                    # the menu's PLAY: pointer down and up at its centre
+//   - {at: 4.0, tap: MissionBtn}
+//   - {at: 6.0, tap: Level1}
+//   - {at: 10.5, tap: PlayBtn}                   # the objective panel's, once the level is in
+//   - {at: 11.0, press: FireBtn, hold: 0.5}
+//   - {at: 11.5, drag: MoveJoystick, by: [0, 80], over: 1.0}   # reference pixels
+//   - {at: 13.0, key: Space, hold: 0.1}
+//   - {at: 13.5, button: Reload}
+//   - {at: 14.0, axis: Horizontal, value: 1, hold: 2}
+//   - {at: 16.5, quit: true}
 //
 // `at` counts real seconds from the first frame after the script is installed. An action naming a widget that
-// is not there logs an error (a `log error` line in the trace) and the script goes on.
+// is not there, or a button or axis that the input map lacks, logs an error (a `log error` line in the
+// trace) and the script goes on.
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
