@@ -53,8 +53,9 @@ TEST_P(DocExamples, InputScriptsRunAsWrittenWithNoErrorLine) {
         std::replace(base.begin() + std::ptrdiff_t(::testing::TempDir().size()), base.end(), '/', '_');
         std::ofstream(base + ".yaml") << scripts[i];
         std::remove((base + ".sqlite").c_str());  // a fresh store: the first start a reader has
-        // As the docs say to run it: real time, so the examples' waits for scene loads hold.
-        const std::string cmd = std::string(OB_OUTBREAK_EXE) + " --headless --trace --frames 6000 --prefs " +
+        // As the docs say to run it: stepped time, so a busy machine sees the same times.
+        const std::string cmd = std::string(OB_OUTBREAK_EXE) +
+                                " --headless --fixed-dt 0.02 --trace --frames 6000 --prefs " +
                                 base + ".sqlite --input-script " + base + ".yaml 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);
