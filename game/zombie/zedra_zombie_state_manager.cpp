@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
+#include "engine/reflect/registry.h"
 #include "game/events/lazy_instance.h"
 
 namespace {
@@ -57,11 +58,24 @@ GameEventsManager* ZedraZombieStateManager::GameEventsManagerInstanceHandler() {
     return lazyInstance(GameEventsManagerInstance, &GameEventsManager::Instance);
 }
 
-bool ZedraZombieStateManager::hasSpawnHelper() const {
+ob::Component* ZedraZombieStateManager::spawnHelper() const {
     // The survival wave spawner adds it; the zombie knows it by name only.
     for (const auto& c : gameObject().components())
-        if (!c->life().destroyed && c->typeName() == "SpawnHelper") return true;
-    return false;
+        if (!c->life().destroyed && c->typeName() == "SpawnHelper") return c.get();
+    return nullptr;
+}
+
+bool ZedraZombieStateManager::hasSpawnHelper() const {
+    return spawnHelper() != nullptr;
+}
+
+void ZedraZombieStateManager::chaseSpawnTarget() {
+    ob::Component* helper = spawnHelper();
+    const ob::TypeDesc* t = helper ? ob::Registry::instance().typeOf(*helper) : nullptr;
+    const ob::FieldDesc* f = t ? t->findField("Target") : nullptr;
+    if (!f || f->kind != ob::FieldKind::TransformRef) return;
+    auto* target = static_cast<ob::RefBase*>(f->address((f->ownerType ? f->ownerType : t)->self(helper)));
+    chaseBehaviour.targetPosition = dynamic_cast<ob::Transform*>(target->object());
 }
 
 void ZedraZombieStateManager::onCreate() {
@@ -88,6 +102,8 @@ void ZedraZombieStateManager::onCreate() {
     ZombieHealthStats.Initialize(this, agent, anim);
     ZombieSFX.Initialize(transform());
     startRoutine(eatingBehaviour.DepleteHunger());
+    // A wave zombie chases its spawner's target (its minimap icon belongs to the minimap).
+    if (hasSpawnHelper()) chaseSpawnTarget();
 
     // The ragdoll stays limp-free until death: kinematic bodies with their colliders off.
     std::vector<ob::Rigidbody*> bodies;
@@ -134,7 +150,7 @@ void ZedraZombieStateManager::identifyState() {
         return;
     }
     if (hasSpawnHelper() && !attackBehaviour.Barricade) {
-        // The spawner's target is handed over by the spawner (chaseBehaviour.targetPosition).
+        chaseSpawnTarget();
         setState(ZombieStates::Chasing);
         return;
     }

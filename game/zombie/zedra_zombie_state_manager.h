@@ -85,6 +85,9 @@ class ZedraZombieStateManager : public ob::Component {
     void dispatch();
     void giveRenderersFader();
     bool hasSpawnHelper() const;
+    ob::Component* spawnHelper() const;
+    /// chaseBehaviour.targetPosition := the wave spawner helper's `Target`.
+    void chaseSpawnTarget();
 
     ob::Ref<ob::Animator> _animator;
     std::vector<ob::Ref<ob::Rigidbody>> AllChildRBodies;

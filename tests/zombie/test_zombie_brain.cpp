@@ -1,6 +1,7 @@
 // The zombie's brain on the real template: the lock-on as play begins, the walk to the player over the
 // navmesh, the state trace.
 #include "engine/anim/humanoid_rig.h"
+#include "engine/render/debug_lines.h"
 #include "zombie_fixture.h"
 
 using namespace zombietest;
@@ -98,6 +99,54 @@ TEST_F(ZombieBrain, TheLevelPiecesLoadAsTemplates) {
         std::string error;
         EXPECT_NE(source.loadTemplate(engine, path, error), nullptr) << path << ": " << error;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZombieBrain, AWaveZombieChasesItsSpawnersTargetIgnoresTriggersAndLeavesTheWaveAtDeath) {
+    ground();
+    ob::GameObject& goal = engine.createObject("WaveTarget");
+    goal.transform().setPosition({0, 0, 12});
+    ZedraZombieStateManager& z = zombie({0, 0, 0});
+    auto& helper = z.gameObject().addComponent<FixtureSpawnHelper>();
+    helper.Target = goal.transform();
+    steps(2);  // its first physics step comes after its start
+    EXPECT_EQ(z.currentZombieState, ZombieStates::Chasing) << "from its first step";
+    EXPECT_EQ(z.chaseBehaviour.targetPosition.get(), &goal.transform());
+
+    ob::GameObject& spot = engine.createObject("Destination");
+    spot.setTag("Destination");
+    spot.setLayer(11);
+    spot.transform().setPosition(z.transform().position());
+    spot.addComponent<ob::SphereCollider>().isTrigger = true;
+    steps(2);
+    EXPECT_EQ(z.currentZombieState, ZombieStates::Chasing) << "a destination does not stop it";
+
+    z.ZombieHealthStats.onDamage(1000);
+    EXPECT_EQ(helper.detached, 1);
+}
+
+TEST_F(ZombieBrain, DebugLinesShowThePathTheLineToTheTargetAndTheViewCone) {
+    ground();
+    player({4, 0, 10});
+    LevelControl::isInGamePlayState = true;
+    ZedraZombieStateManager& z = zombie({0, 0, 0});
+    steps(10);
+    ob::DebugLines& lines = ob::DebugLines::instance();
+    lines.setEnabled(true);
+    steps(1);
+    int path = 0, target = 0, cone = 0;
+    for (const ob::DebugLine& l : lines.lines()) {
+        path += l.color == z.drawGizmos.pathGizmoColor;
+        target += l.color == z.drawGizmos.lineGizmoColor;
+        cone += !(l.color == z.drawGizmos.pathGizmoColor) && !(l.color == z.drawGizmos.lineGizmoColor);
+    }
+    lines.setEnabled(false);
+    EXPECT_GE(path, 1);
+    EXPECT_EQ(target, 1);
+    EXPECT_GE(cone, 3) << "two edges and the arc";
 }
 
 }  // namespace

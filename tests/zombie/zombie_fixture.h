@@ -49,6 +49,13 @@ struct FixturePlayerController : ob::Component {
     void TakeDamageEffect() { ++damageEffects; }
 };
 
+/// Stands in for the wave spawner's helper, which the zombie meets by name: `Target` and DetachFromWave.
+struct FixtureSpawnHelper : ob::Component {
+    ob::Ref<ob::Transform> Target;
+    int detached = 0;
+    void DetachFromWave() { ++detached; }
+};
+
 inline void registerZombieTestTypes() {
     static bool done = false;
     if (done) return;
@@ -65,6 +72,9 @@ inline void registerZombieTestTypes() {
     ob::registerComponent<FixturePlayerController>("VantorFPSController")
         .field("Health", &FixturePlayerController::Health)
         .operation("TakeDamageEffect", &FixturePlayerController::TakeDamageEffect);
+    ob::registerComponent<FixtureSpawnHelper>("SpawnHelper")
+        .field("Target", &FixtureSpawnHelper::Target)
+        .operation("DetachFromWave", &FixtureSpawnHelper::DetachFromWave);
 }
 
 class ZombieTest : public gametest::GameTest {
