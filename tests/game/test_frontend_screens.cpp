@@ -195,24 +195,28 @@ TEST_F(FrontendScreensTest, LoadingBarCountsToOneHundredAndRestartsWhenShownAgai
         h.LoadingBarFG = &bar;
         h.LoadingTxt = &label;
     });
+    handler.fillSeconds = 0.8f;
     EXPECT_EQ(label.text, "0%");
-    frames(1, kFrame);
-    EXPECT_EQ(label.text, "Loading 0%");
-    frames(20, kFrame);
+    engine.time().setTimeScale(0.0f);  // real time fills it
+    frames(24, kFrame);  // 0.4 s
     const int mid = handler.LoadingPercentage;
-    EXPECT_GE(mid, 9);
-    EXPECT_LE(mid, 11) << "one percent about every two frames";
+    EXPECT_GE(mid, 48);
+    EXPECT_LE(mid, 50) << "half way through its time";
     EXPECT_EQ(label.text, "Loading " + std::to_string(mid) + "%");
     EXPECT_NEAR(fill.fillAmount, mid / 100.0f, 1e-6f);
-    frames(300, kFrame);
-    EXPECT_EQ(label.text, "Loading 100%");
+    frames(25, kFrame);  // 0.82 s
+    EXPECT_EQ(label.text, "Loading 100%") << "full within its time";
     EXPECT_FLOAT_EQ(fill.fillAmount, 1.0f);
+    frames(60, kFrame);
+    EXPECT_EQ(handler.LoadingPercentage, 100) << "and it stays full";
+    engine.time().setTimeScale(1.0f);
 
     screen.setActive(false);
     screen.setActive(true);
     EXPECT_EQ(label.text, "0%");
+    EXPECT_EQ(handler.LoadingPercentage, 0) << "shown again, it starts over";
     frames(1, kFrame);
-    EXPECT_EQ(handler.LoadingPercentage, 0);
+    EXPECT_EQ(handler.LoadingPercentage, 2);
 }
 
 TEST_F(FrontendScreensTest, RandomTipsCanShowEveryTip) {

@@ -24,6 +24,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/events/game_events_manager.h"
 #include "game/events/game_play_events_manager.h"
+#include "game/frontend/loading_handler.h"
 #include "game/level/level_control.h"
 #include "game/level/mode_selection_manager.h"
 #include "game/level/pref_keys.h"
@@ -202,6 +203,21 @@ TEST_F(ScreenFlow, TheMenuMusicPlaysOnAcrossReloadsAtTheStoredVolume) {
     int sources = 0;
     for (ob::AudioSource* s : engine.findObjectsOfType<ob::AudioSource>()) sources += s->isPlaying() && s->loop;
     EXPECT_EQ(sources, 1) << "one looping music, not a second copy";
+}
+
+TEST_F(ScreenFlow, TheLoadingBarIsFullBeforeTheLevelLoads) {
+    startGame();
+    tap("PlayBtn");
+    tap("MissionBtn");
+    tap("Level1");
+    int shown = 0;
+    for (int i = 0; i < 300 && !screen("Gameplay_GUI"); ++i) {
+        if (ob::GameObject* loading = screen("Loading_GUI"))
+            shown = std::max(shown, loading->getComponent<LoadingHandler>()->LoadingPercentage);
+        frames(1, kFrame);
+    }
+    ASSERT_NE(screen("Gameplay_GUI"), nullptr);
+    EXPECT_EQ(shown, 100);
 }
 
 TEST_F(ScreenFlow, ALevelButtonLeadsThroughAReloadToTheHudAndThenTheBriefingOverAStoppedGame) {
