@@ -137,8 +137,13 @@ void SceneManager::applyPendingLoad() {
     if (!pending_) return;
     Pending& p = *pending_;
     if (p.worker.joinable()) {
-        // An asynchronous load never lands in the frame that asked for it, however fast the read.
+        // An asynchronous load never lands in the frame that asked for it, however fast the read, nor in
+        // the frame its read finished: one frame sees the progress of a read that is done (a bar is full).
         if (!p.ready || engine_.time().frameCount <= p.requestedFrame) return;
+        if (p.readySeenFrame < 0) {
+            p.readySeenFrame = engine_.time().frameCount;
+            return;
+        }
         p.worker.join();
     } else {
         p.prepared = source_->prepare(p.info.path, p.error);

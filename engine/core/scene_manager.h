@@ -1,6 +1,7 @@
 #pragma once
 // Scene loading by name or build index, synchronous (at the end of the frame) or asynchronous
-// (the file is read and checked on a worker thread; progress goes 0 → 0.9 → 1).
+// (the file is read and checked on a worker thread; progress goes 0 → 0.9 → 1; the scene lands at the
+// earliest one frame after the read is done, so that frame sees 0.9).
 #include <atomic>
 #include <memory>
 #include <string>
@@ -94,6 +95,7 @@ private:
         std::thread worker;
         std::atomic<bool> ready{false};
         long requestedFrame = 0;
+        long readySeenFrame = -1;  // the end of frame that first found the read done
     };
     bool switchTo(const SceneInfo& info, PreparedScene& prepared, std::string& error);
     SceneInfo infoFor(const std::string& nameOrPath) const;

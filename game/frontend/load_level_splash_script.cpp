@@ -1,10 +1,16 @@
 #include "game/frontend/load_level_splash_script.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/reflect/registry.h"
 #include "game/frontend/scene_names.h"
 #include "game/level/pref_keys.h"
+
+namespace {
+constexpr float kReadDoneProgress = 0.9f;  // an asynchronous load's progress once its file is read
+}  // namespace
 
 void LoadLevel_splashScript::onEnable() {
     if (slider) slider->setValue(0.0f);
@@ -33,7 +39,9 @@ ob::Routine LoadLevel_splashScript::load_level() {
             engine->time().setTimeScale(1.0f);
             co_return;
         }
-        if (slider) slider->setValue(asyncOpr->progress());
+        // The load reads the file up to 0.9 and then only has to build the scene: a read that is done
+        // shows as a full bar (the scene manager keeps one frame for it).
+        if (slider) slider->setValue(std::min(1.0f, asyncOpr->progress() / kReadDoneProgress));
         co_await ob::nextFrame();
     }
 }

@@ -143,6 +143,29 @@ TEST_F(FrontendScreensTest, SplashLoadsTheGameplaySceneTwoSecondsAfterTheStart) 
     EXPECT_EQ(engine.find("Splash"), nullptr);
 }
 
+TEST_F(FrontendScreensTest, SplashBarIsFullBeforeTheGameplaySceneReplacesIt) {
+    loadBoot(true);
+    auto* splash = engine.findObjectOfType<LoadLevel_splashScript>();
+    ASSERT_NE(splash, nullptr);
+    // What each frame draws (step 9, before the end-of-frame scene switch).
+    struct DrawnBar : ob::EngineSystem {
+        ob::Ref<ob::ui::Slider> bar;
+        float shown = 0.0f;
+        void render(ob::Engine&) override {
+            if (bar) shown = std::max(shown, bar->value());
+        }
+    } drawn;
+    drawn.bar = splash->slider;
+    ASSERT_TRUE(drawn.bar);
+    engine.addSystem(&drawn);
+    for (int i = 0; i < 200000 && drawn.bar; ++i) {
+        frames(1, kFrame);
+        std::this_thread::yield();
+    }
+    engine.removeSystem(&drawn);
+    EXPECT_FLOAT_EQ(drawn.shown, 1.0f) << "a frame draws the bar full before the scene goes";
+}
+
 TEST_F(FrontendScreensTest, PrivacyPromptWaitsForAcceptThenGrantsCashAndLoads) {
     prefs.setInt(PrefKeys::kGameCash, 4321);
     loadBoot(false);
