@@ -87,12 +87,17 @@ struct Horde {
 
 void BM_ZombieStep(benchmark::State& state) {
     Horde horde(int(state.range(0)));
-    int chasing = 0;
-    for (auto* z : horde.engine.findObjectsOfType<ZedraZombieStateManager>())
-        chasing += z->currentZombieState == ZombieStates::Chasing || z->currentZombieState == ZombieStates::Attacking;
+    auto hunting = [&] {
+        int n = 0;
+        for (auto* z : horde.engine.findObjectsOfType<ZedraZombieStateManager>())
+            n += z->currentZombieState == ZombieStates::Chasing || z->currentZombieState == ZombieStates::Attacking;
+        return n;
+    };
+    const int chasing = hunting();
     benchsupport::countAllocations(true);
     for (auto _ : state) horde.step();
     benchsupport::countAllocations(false);
+    state.counters["chasing_end"] = hunting();
     const double n = double(state.iterations() ? state.iterations() : 1);
     state.counters["allocs/step"] = benchmark::Counter(double(benchsupport::allocations()) / n);
     state.counters["chasing"] = chasing;
