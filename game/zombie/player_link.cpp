@@ -1,5 +1,6 @@
 #include "game/zombie/player_link.h"
 
+#include "engine/core/engine.h"
 #include "engine/reflect/registry.h"
 
 namespace playerlink {
@@ -53,6 +54,32 @@ void OnDamage(ob::Component& health, int amount) {
 
 void TakeDamageEffect(ob::Component& controller) {
     call(controller, "TakeDamageEffect", ob::ActionArg{});
+}
+
+namespace {
+ob::Component* liveNamed(std::string_view type) {
+    ob::Engine* engine = ob::Engine::currentOrNull();
+    if (!engine) return nullptr;
+    for (ob::Component* c : engine->findObjectsOfType<ob::Component>())
+        if (c->typeName() == type && c->enabled()) return c;
+    return nullptr;
+}
+}  // namespace
+
+void playKillLine() {
+    ob::Component* voices = liveNamed("gc_PlayerDialoguesManager");
+    if (!voices) return;
+    void* on = fieldOf(*voices, "enableDialogues", ob::FieldKind::Bool);
+    if (on && *static_cast<bool*>(on)) call(*voices, "PlayKillsDialogue", ob::ActionArg{});
+}
+
+void attachMinimapIcon(ob::Transform& t) {
+    ob::Component* minimap = liveNamed("gc_Minimap");
+    if (!minimap) return;
+    ob::ActionArg a;
+    a.kind = ob::ArgKind::Object;
+    a.object.setObject(&t);
+    call(*minimap, "AttachMinimapIconManually", a);
 }
 
 }  // namespace playerlink

@@ -1,8 +1,9 @@
 #pragma once
 // The zombie meets the player through registered names only, so the player can be built on its own:
 // a "VantorFPSController" component (field `Health`, operation `TakeDamageEffect`) and a "PlayerHealth"
-// component (field `currentHealth`, operation `OnDamage(int)`). Lookups happen per attack search or
-// hit, never per step.
+// component (field `currentHealth`, operation `OnDamage(int)`); the player's feedback singletons
+// "gc_PlayerDialoguesManager" and "gc_Minimap" likewise. Lookups happen per attack search, hit or death,
+// never per step.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
@@ -18,5 +19,11 @@ int currentHealth(ob::Component& health);
 void OnDamage(ob::Component& health, int amount);
 /// Calls `TakeDamageEffect()` on the controller.
 void TakeDamageEffect(ob::Component& controller);
+
+/// The player's kill voice line: `PlayKillsDialogue()` on the live "gc_PlayerDialoguesManager" when its
+/// `enableDialogues` is set. Nothing without one.
+void playKillLine();
+/// `AttachMinimapIconManually(t)` on the live "gc_Minimap". Nothing without one.
+void attachMinimapIcon(ob::Transform& t);
 
 }  // namespace playerlink

@@ -7,6 +7,7 @@
 #include "engine/core/trace.h"
 #include "engine/reflect/registry.h"
 #include "game/events/lazy_instance.h"
+#include "game/zombie/player_link.h"
 
 namespace {
 
@@ -102,8 +103,10 @@ void ZedraZombieStateManager::onCreate() {
     ZombieHealthStats.Initialize(this, agent, anim);
     ZombieSFX.Initialize(transform());
     startRoutine(eatingBehaviour.DepleteHunger());
-    // A wave zombie chases its spawner's target (its minimap icon belongs to the minimap).
-    if (hasSpawnHelper()) chaseSpawnTarget();
+    if (hasSpawnHelper()) {  // a wave zombie: its spawner's target, an icon on the minimap
+        chaseSpawnTarget();
+        playerlink::attachMinimapIcon(transform());
+    }
 
     // The ragdoll stays limp-free until death: kinematic bodies with their colliders off.
     std::vector<ob::Rigidbody*> bodies;

@@ -5,6 +5,7 @@
 #include "engine/core/trace.h"
 #include "game/level/kill_count.h"
 #include "game/zombie/enemy_effects.h"
+#include "game/zombie/player_link.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 
 namespace {
@@ -42,7 +43,7 @@ void ZedraZombieStateManager::Die() {
         // Counts the kill, writes "kills / total", raises EnemyDie or applies the survival wave rule.
         countEnemyKill();
     }
-    // The player's kill voice line belongs to the player's minimap and voice manager (not built here).
+    playerlink::playKillLine();
     if (auto* drops = gameObject().getComponent<DropItems>()) drops->Drop(ZombieHealthStats.fadeDelay);
     if (ob::Animator* anim = animator()) {
         anim->setBool("DeathMirror", ob::gameRandom().value() < 0.5f);

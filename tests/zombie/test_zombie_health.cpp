@@ -103,21 +103,27 @@ TEST_F(ZombieHealthTest, TheKillCountsOnceAndTheDeathThatCompletesTheMissionRais
     ModeSelectionManager::currentMode = ModeSelectionManager::kMissionMode;
     LevelControl::currentLevelNum = 1;
     LevelControl& lc = level(2);
+    auto& voice = engine.createObject("Dialogues").addComponent<FixtureDialogues>();
     ZedraZombieStateManager& a = zombie({0, 0, 0});
     ZedraZombieStateManager& b = zombie({3, 0, 0});
     steps(1);
     a.ZombieHealthStats.onDamage(1000);
     EXPECT_EQ(lc.enemiesRemainingTxt->text, "1 / 2");
     EXPECT_EQ(enemyDieRaises(), 0);
-    // A second death call on a dead zombie counts nothing but repeats its death animation.
+    EXPECT_EQ(voice.killLines, 1);
+    // A second death call on a dead zombie counts nothing but repeats the kill line, the drops and the
+    // death animation.
     a.Die();
     EXPECT_EQ(LevelControl::noOfEnemiesKilled, 1);
+    EXPECT_EQ(voice.killLines, 2);
+    voice.enableDialogues = false;
     b.ZombieHealthStats.onDamage(1000);
     EXPECT_EQ(lc.enemiesRemainingTxt->text, "2 / 2");
     EXPECT_EQ(enemyDieRaises(), 1);
     b.ZombieHealthStats.onDamage(10);  // hits on the body
     EXPECT_EQ(LevelControl::noOfEnemiesKilled, 2);
     EXPECT_EQ(enemyDieRaises(), 1);
+    EXPECT_EQ(voice.killLines, 2) << "voice lines switched off";
 }
 
 TEST_F(ZombieHealthTest, ASurvivalKillPastTheTablesEndCountsWithOneWarningAndNoRead) {

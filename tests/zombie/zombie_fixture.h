@@ -56,6 +56,13 @@ struct FixtureSpawnHelper : ob::Component {
     void DetachFromWave() { ++detached; }
 };
 
+/// Stands in for the player's voice lines, met by name: `enableDialogues` and PlayKillsDialogue.
+struct FixtureDialogues : ob::Component {
+    bool enableDialogues = true;
+    int killLines = 0;
+    void PlayKillsDialogue() { ++killLines; }
+};
+
 inline void registerZombieTestTypes() {
     static bool done = false;
     if (done) return;
@@ -72,6 +79,9 @@ inline void registerZombieTestTypes() {
     ob::registerComponent<FixturePlayerController>("VantorFPSController")
         .field("Health", &FixturePlayerController::Health)
         .operation("TakeDamageEffect", &FixturePlayerController::TakeDamageEffect);
+    ob::registerComponent<FixtureDialogues>("gc_PlayerDialoguesManager")
+        .field("enableDialogues", &FixtureDialogues::enableDialogues)
+        .operation("PlayKillsDialogue", &FixtureDialogues::PlayKillsDialogue);
     ob::registerComponent<FixtureSpawnHelper>("SpawnHelper")
         .field("Target", &FixtureSpawnHelper::Target)
         .operation("DetachFromWave", &FixtureSpawnHelper::DetachFromWave);
