@@ -43,7 +43,7 @@ class ZombieTraversal : public ZombieTest {
         events.EnemyOffmeshTraversed = &e;
         listener("OffmeshProbe", e);
     }
-    /// The spec's vault: a hump of 0.5 m at mid-crossing, 1.5 s.
+    /// The vault crossing: a hump of 0.5 m at mid-crossing, 1.5 s.
     static OffmeshLinksAreas vault(const std::string& name) {
         OffmeshLinksAreas v;
         v.AnimatorBool = name;
