@@ -36,6 +36,7 @@
 #include "game/level/missions_data.h"
 #include "game/level/mode_selection_manager.h"
 #include "game/level/zombies_data_manager.h"
+#include "game/player/register_player_types.h"
 #include "game/screens/back_key.h"
 #include "game/screens/banner_keyframes.h"
 #include "game/screens/game_gui_assigner.h"
@@ -105,6 +106,9 @@ void registerGameTypes() {
     VolumeManagerSound::registerType();
     Vantor::AudioData::registerType();
     Vantor::MainMenuAudioManager::registerType();
+
+    // Player.
+    registerPlayerTypes();
 
     // Ads.
     AdInitialization::registerType();

@@ -244,6 +244,7 @@ void WeaponAnimation::registerType() {
         {{"Once", WrapMode::Once}, {"Loop", WrapMode::Loop}, {"ClampForever", WrapMode::ClampForever}});
     registerEnum<QueueMode>({{"CompleteOthers", QueueMode::CompleteOthers}, {"PlayNow", QueueMode::PlayNow}});
     registerAsset<WeaponClipSet>("WeaponClipSet");
+    registerAssetKind("WeaponClipSet", readWeaponClipSetAsset);
     auto t = registerComponent<WeaponAnimation>("WeaponAnimation");
     t.field("clips", &WeaponAnimation::clips)
         .field("defaultClip", &WeaponAnimation::defaultClip)

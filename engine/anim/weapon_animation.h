@@ -13,6 +13,7 @@
 #include "engine/core/asset_store.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/scene/asset_kind.h"
 
 namespace ob {
 
@@ -49,6 +50,8 @@ class WeaponClipSet : public Asset {
 /// Reads a weapon clip file; nullptr with `error` = "file:line:column: what" on failure. A Ref can point
 /// at the set only once it is in an AssetStore (loadWeaponClipSet does that).
 std::unique_ptr<WeaponClipSet> readWeaponClipSet(const std::string& path, std::string& error);
+/// The asset-kind reader of clip files, so scenes name them as {asset: anim/weapons/ak}.
+std::unique_ptr<const ReadAsset> readWeaponClipSetAsset(const yaml::Document& doc, std::string& error);
 /// The clip set loaded once per path in the store. On failure logs the error and returns nullptr.
 WeaponClipSet* loadWeaponClipSet(AssetStore& store, const std::string& path, std::string* error = nullptr);
 

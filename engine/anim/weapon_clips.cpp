@@ -74,28 +74,58 @@ bool readClip(animyaml::Reader& r, const yaml::MapEntry& e, WeaponClip& clip) {
 
 }  // namespace
 
+namespace {
+
+bool readClipSet(animyaml::Reader& r, const yaml::Document& doc, WeaponClipSet& set) {
+    const yaml::Node& root = doc.root();
+    if (!r.expectMapping(root, "a weapon clip file") || !r.checkKeys(root, {"asset", "clips"}) ||
+        !animyaml::checkAssetType(r, root, "WeaponClipSet"))
+        return false;
+    const yaml::Node* clips = r.require(root, "clips");
+    if (!clips || !r.expectMapping(*clips, "clips")) return false;
+    for (const yaml::MapEntry& e : clips->entries()) {
+        WeaponClip clip;
+        if (!readClip(r, e, clip)) return false;
+        set.clips.push_back(std::move(clip));
+    }
+    return true;
+}
+
+class ReadClipSet final : public ReadAsset {
+  public:
+    explicit ReadClipSet(std::unique_ptr<WeaponClipSet> set) : set_(std::move(set)) {}
+    std::unique_ptr<Asset> make() const override {
+        auto copy = std::make_unique<WeaponClipSet>();
+        copy->clips = set_->clips;
+        return copy;
+    }
+
+  private:
+    std::unique_ptr<WeaponClipSet> set_;
+};
+
+}  // namespace
+
 std::unique_ptr<WeaponClipSet> readWeaponClipSet(const std::string& path, std::string& error) {
     animyaml::Reader r(path);
     yaml::Document doc;
     auto set = std::make_unique<WeaponClipSet>();
-    auto fail = [&] {
+    if (!animyaml::parseFile(r, path, doc) || !readClipSet(r, doc, *set)) {
         error = r.error();
         return nullptr;
-    };
-    if (!animyaml::parseFile(r, path, doc)) return fail();
-    const yaml::Node& root = doc.root();
-    if (!r.expectMapping(root, "a weapon clip file") || !r.checkKeys(root, {"asset", "clips"}) ||
-        !animyaml::checkAssetType(r, root, "WeaponClipSet"))
-        return fail();
-    const yaml::Node* clips = r.require(root, "clips");
-    if (!clips || !r.expectMapping(*clips, "clips")) return fail();
-    for (const yaml::MapEntry& e : clips->entries()) {
-        WeaponClip clip;
-        if (!readClip(r, e, clip)) return fail();
-        set->clips.push_back(std::move(clip));
     }
     set->setPath(path);
     return set;
+}
+
+std::unique_ptr<const ReadAsset> readWeaponClipSetAsset(const yaml::Document& doc, std::string& error) {
+    animyaml::Reader r(doc.fileName());
+    auto set = std::make_unique<WeaponClipSet>();
+    if (!readClipSet(r, doc, *set)) {
+        error = r.error();
+        return nullptr;
+    }
+    return std::make_unique<ReadClipSet>(std::move(set));
 }
 
 WeaponClipSet* loadWeaponClipSet(AssetStore& store, const std::string& path, std::string* error) {

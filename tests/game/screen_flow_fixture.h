@@ -4,9 +4,11 @@
 #include <sstream>
 #include <string>
 
+#include "engine/anim/register_anim_types.h"
 #include "engine/audio/register_audio_types.h"
 #include "engine/core/trace.h"
 #include "engine/input/input_system.h"
+#include "engine/input/register_input_types.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/platform/ads/null_ads_sdk.h"
@@ -27,6 +29,8 @@ class ScreenFlow : public GameTest {
 protected:
     ScreenFlow() : source(std::string(OB_SOURCE_DIR) + "/assets") {
         ob::registerPhysicsTypes();
+        ob::registerAnimTypes();
+        ob::registerInputTypes();
         ob::registerRenderTypes();
         ob::registerUiTypes();
         ob::registerAudioTypes();

@@ -1,0 +1,110 @@
+#include "game/extras/powerups_manager.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/trace.h"
+#include "engine/reflect/registry.h"
+
+ob::Ref<PowerupsManager> PowerupsManager::Instance;
+
+namespace {
+
+// The HUD is made again on every resume, so the label is looked up each time it changes.
+void showLabel(const Powerup& p) {
+    ob::GameObject* panel = p.hudLabel.empty() ? nullptr : ob::Engine::current().find("Powerups");
+    if (ob::Transform* label = panel ? panel->transform().find(p.hudLabel) : nullptr)
+        label->gameObject().setActive(p.active());
+}
+
+const PowerupsManager* live() {
+    const PowerupsManager* m = PowerupsManager::Instance.get();
+    return m && m->isActiveAndEnabled() ? m : nullptr;
+}
+
+}  // namespace
+
+const char* powerupName(PowerupKind kind) {
+    switch (kind) {
+        case PowerupKind::Invincibility: return "invincibility";
+        case PowerupKind::SpeedBoost: return "speed";
+        case PowerupKind::DamageMultiplier: return "damage";
+        case PowerupKind::InfiniteAmmo: return "ammo";
+    }
+    return "invincibility";
+}
+
+void PowerupsManager::onCreate() { Instance = this; }
+
+void PowerupsManager::onStart() {
+    for (int k = 0; k < kPowerupKindCount; ++k) showLabel(of(PowerupKind(k)));
+}
+
+Powerup& PowerupsManager::of(PowerupKind kind) {
+    switch (kind) {
+        case PowerupKind::Invincibility: return invincibility;
+        case PowerupKind::SpeedBoost: return speedBoost;
+        case PowerupKind::DamageMultiplier: return damageMultiplier;
+        case PowerupKind::InfiniteAmmo: return infiniteAmmo;
+    }
+    return invincibility;
+}
+
+void PowerupsManager::Activate(PowerupKind kind) {
+    Powerup& p = of(kind);
+    const bool wasOn = p.active();
+    p.remaining = p.duration;
+    if (!wasOn) ob::trace::emit(std::string("powerup ") + powerupName(kind) + " on");
+    showLabel(p);
+}
+
+void PowerupsManager::onUpdate() {
+    const float dt = ob::Engine::current().time().deltaTime;
+    for (int k = 0; k < kPowerupKindCount; ++k) {
+        Powerup& p = of(PowerupKind(k));
+        if (!p.active()) continue;
+        p.remaining -= dt;
+        if (p.active()) continue;
+        p.remaining = 0.0f;
+        ob::trace::emit(std::string("powerup ") + powerupName(PowerupKind(k)) + " off");
+        showLabel(p);
+    }
+}
+
+bool invincibilityActive() {
+    const PowerupsManager* m = live();
+    return m && m->invincibility.active();
+}
+
+float speedBoostBonus() {
+    const PowerupsManager* m = live();
+    return m && m->speedBoost.active() ? m->speedBoostAmount : 0.0f;
+}
+
+int damageMultiplierBonus() {
+    const PowerupsManager* m = live();
+    return m && m->damageMultiplier.active() ? m->damageMultiplierAmount : 0;
+}
+
+bool infiniteAmmoActive() {
+    const PowerupsManager* m = live();
+    return m && m->infiniteAmmo.active();
+}
+
+void Powerup::registerType() {
+    ob::registerRecord<Powerup>("Powerup").field("duration", &Powerup::duration).field("hudLabel", &Powerup::hudLabel);
+}
+
+void PowerupsManager::registerType() {
+    ob::registerEnum<PowerupKind>({{"Invincibility", PowerupKind::Invincibility},
+                                   {"SpeedBoost", PowerupKind::SpeedBoost},
+                                   {"DamageMultiplier", PowerupKind::DamageMultiplier},
+                                   {"InfiniteAmmo", PowerupKind::InfiniteAmmo}});
+    ob::registerComponent<PowerupsManager>("PowerupsManager")
+        .field("invincibility", &PowerupsManager::invincibility)
+        .field("speedBoost", &PowerupsManager::speedBoost)
+        .field("speedBoostAmount", &PowerupsManager::speedBoostAmount)
+        .field("damageMultiplier", &PowerupsManager::damageMultiplier)
+        .field("damageMultiplierAmount", &PowerupsManager::damageMultiplierAmount)
+        .field("infiniteAmmo", &PowerupsManager::infiniteAmmo);
+}

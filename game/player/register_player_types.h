@@ -1,0 +1,3 @@
+#pragma once
+/// Registers the player's and the extras' types; called from registerGameTypes.
+void registerPlayerTypes();
