@@ -36,9 +36,12 @@ void explode(const glm::vec3& centre, const Blast& blast, const ob::GameObject* 
         if (ob::Rigidbody* body = c->attachedRigidbody()) bodies.emplace_back(body);
         if (ZombieTarget* zombie = findZombieTarget(go)) {
             auto* asObject = dynamic_cast<ob::Object*>(zombie);
-            if (!asObject || !once(asObject) || zombie->isZombieHitted()) continue;
-            zombie->onDamage(damage);
-            if (zombie->CurrentHealth() <= 0) zombie->PerformRagdollDeath(centre, blast.force);
+            if (!asObject || !once(asObject) || zombie->dying()) continue;
+            // A blast that kills throws the body about; a lesser one only hurts.
+            if (damage >= zombie->healthLeft())
+                zombie->ragdollDeath(centre, blast.force, blast.radius);
+            else
+                zombie->takeHit(damage);
         } else if (auto* player = go.getComponentInParent<VantorFPSController>()) {
             if (once(player) && player->Health.currentHealth > 0) player->Health.OnDamage(damage);
         } else if (auto* prop = go.getComponentInParent<Destructible>()) {

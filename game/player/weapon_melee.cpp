@@ -205,7 +205,7 @@ void WeaponMelee::ApplyDamage() {
         if (tag == "ZedraZombie" || tag == "headshot") {
             ZombieTarget* zombie = zombieOn(target);
             if (!zombie) continue;
-            zombie->onDamage(amount);
+            zombie->takeHit(amount);
             ob::trace::emit("shot " + WeaponName + " hit " + target.name() + " " + tag + " " +
                             (tag == "headshot" ? "head" : "body"));
             ob::Transform* head = zombie->headBone();

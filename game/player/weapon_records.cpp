@@ -69,8 +69,8 @@ void BulletHits::GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& /*
     ob::GameObject& target = t.gameObject();
     ZombieTarget* head = c && c->gameObject().compareTag("headshot") ? findZombieTarget(target) : nullptr;
     if (head) {
-        if (ZombieTarget* z = findZombieTarget(c->gameObject()); z && z->isZombieHitted()) return;
-        head->onDamage(1000);
+        if (ZombieTarget* z = findZombieTarget(c->gameObject()); z && z->dying()) return;
+        head->takeHit(1000);
         if (LevelControl* level = LevelControlInstanceHandler()) {
             // The flag first: the kill effect and the popup's reward belong to this head shot.
             LevelControl::isHeadshot = true;
@@ -78,11 +78,11 @@ void BulletHits::GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& /*
         }
     } else if (ZombieTarget* body = target.compareTag("ZedraZombie") ? zombieOn(target) : nullptr) {
         ZombieTarget* z = c ? findZombieTarget(c->gameObject()) : body;
-        if (z && z->isZombieHitted()) return;
-        const bool wasAlive = body->CurrentHealth() > 0;
-        body->onDamage(damage);
+        if (z && z->dying()) return;
+        const bool wasAlive = body->healthLeft() > 0;
+        body->takeHit(damage);
         // Only the shot that kills pays: a dying zombie takes nothing more.
-        if (LevelControl* level = LevelControlInstanceHandler(); level && wasAlive && body->CurrentHealth() <= 0)
+        if (LevelControl* level = LevelControlInstanceHandler(); level && wasAlive && body->healthLeft() <= 0)
             level->hitEffectFunc();
     }
     if (target.compareTag("Player"))

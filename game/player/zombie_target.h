@@ -1,21 +1,24 @@
 #pragma once
-// What the player's shots and swings need from a zombie: its health entry point and whether it is
-// already dying. The zombie's state manager implements it; tests use a small fixture that does.
+// What the player's shots, swings and blasts need from a zombie: its health entry point, whether it is
+// already dying, and its ragdoll death. The zombie's state manager implements it; the player's tests
+// use a small fixture that does.
+#include <glm/glm.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 
 class ZombieTarget {
   public:
     virtual ~ZombieTarget() = default;
-    /// The zombie's health takes `amount` (ZombieHealthStats.onDamage).
-    virtual void onDamage(int amount) = 0;
+    /// The zombie's health takes `amount` (its ZombieHealthStats.onDamage).
+    virtual void takeHit(int amount) = 0;
     /// Set once the zombie has been killed and is dying (isZombieHitted): it takes nothing more.
-    virtual bool isZombieHitted() const = 0;
-    /// Health left; 0 or below once dead.
-    virtual int CurrentHealth() const = 0;
-    /// A blast killed it: it falls as a ragdoll thrown away from the blast's centre.
-    virtual void PerformRagdollDeath(const glm::vec3& blastCentre, float force) = 0;
-    /// Where hit effects of a swing appear; nullptr: the target's own transform.
+    virtual bool dying() const = 0;
+    /// Health left; 0 or below once dead (its ZombieHealthStats.CurrentHealth).
+    virtual int healthLeft() const = 0;
+    /// A blast kills it: it falls as a ragdoll thrown away from the blast (PerformRagdollDeath).
+    virtual void ragdollDeath(const glm::vec3& blastCentre, float force, float radius) = 0;
+    /// Where a swing's hit effect appears; nullptr: the target's own transform.
     virtual ob::Transform* headBone() { return nullptr; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/reflect/registry.h"
+#include "game/player/vantor_fps_controller.h"
 
 namespace playerlink {
 namespace {
@@ -35,17 +36,24 @@ ob::Component* controllerOf(ob::GameObject& go) {
 }
 
 ob::Component* healthOf(ob::Component& controller) {
+    // The game's controller holds its health as a record: the controller answers for it.
+    if (dynamic_cast<VantorFPSController*>(&controller)) return &controller;
     if (void* f = fieldOf(controller, "Health", ob::FieldKind::ComponentRef))
         if (auto* h = dynamic_cast<ob::Component*>(static_cast<ob::RefBase*>(f)->object())) return h;
     return componentNamed(controller.gameObject(), "PlayerHealth");
 }
 
 int currentHealth(ob::Component& health) {
+    if (auto* player = dynamic_cast<VantorFPSController*>(&health)) return player->Health.currentHealth;
     void* f = fieldOf(health, "currentHealth", ob::FieldKind::Int);
     return f ? *static_cast<int*>(f) : 0;
 }
 
 void OnDamage(ob::Component& health, int amount) {
+    if (auto* player = dynamic_cast<VantorFPSController*>(&health)) {
+        player->Health.OnDamage(amount);
+        return;
+    }
     ob::ActionArg a;
     a.kind = ob::ArgKind::Int;
     a.i = amount;

@@ -1,9 +1,9 @@
 #pragma once
-// The zombie meets the player through registered names only, so the player can be built on its own:
-// a "VantorFPSController" component (field `Health`, operation `TakeDamageEffect`) and a "PlayerHealth"
-// component (field `currentHealth`, operation `OnDamage(int)`); the player's feedback singletons
-// "gc_PlayerDialoguesManager" and "gc_Minimap" likewise. Lookups happen per attack search, hit or death,
-// never per step.
+// The zombie meets the player here: the game's VantorFPSController, whose `Health` record takes the
+// bites, or any "VantorFPSController" component (field `Health`, operation `TakeDamageEffect`) with a
+// "PlayerHealth" component (field `currentHealth`, operation `OnDamage(int)`), as the zombie tests use.
+// The player's feedback singletons "gc_PlayerDialoguesManager" and "gc_Minimap" are met by name.
+// Lookups happen per attack search, hit or death, never per step.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
@@ -11,7 +11,8 @@ namespace playerlink {
 
 /// The "VantorFPSController" on the object or its parents, or nullptr.
 ob::Component* controllerOf(ob::GameObject& go);
-/// The controller's `Health` when it names one, else a "PlayerHealth" on the controller's object.
+/// The game's controller itself; else the controller's `Health` when it names one, else a "PlayerHealth"
+/// on the controller's object.
 ob::Component* healthOf(ob::Component& controller);
 /// `currentHealth` of a PlayerHealth; 0 when it has no such field.
 int currentHealth(ob::Component& health);

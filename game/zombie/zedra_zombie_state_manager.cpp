@@ -79,6 +79,11 @@ void ZedraZombieStateManager::chaseSpawnTarget() {
     chaseBehaviour.targetPosition = dynamic_cast<ob::Transform*>(target->object());
 }
 
+ob::Transform* ZedraZombieStateManager::headBone() {
+    ob::Animator* anim = animator();
+    return anim ? anim->GetBoneTransform(ob::HumanBone::Head) : nullptr;
+}
+
 void ZedraZombieStateManager::onCreate() {
     traceName_ = gameObject().name() + "#" + std::to_string(nextTraceNumber++);
     gameObject().setTag("ZedraZombie");

@@ -17,13 +17,14 @@
 #include "game/zombie/enemy_effects.h"
 #include "game/zombie/zombie_attack.h"
 #include "game/zombie/zombie_eating.h"
+#include "game/player/zombie_target.h"
 #include "game/zombie/zombie_health.h"
 #include "game/zombie/zombie_locomotion.h"
 #include "game/zombie/zombie_offmesh.h"
 #include "game/zombie/zombie_sight.h"
 #include "game/zombie/zombie_states.h"
 
-class ZedraZombieStateManager : public ob::Component {
+class ZedraZombieStateManager : public ob::Component, public ZombieTarget {
   public:
     ZombieStates currentZombieState = ZombieStates::Idle;
     ZombieLocomotionBehaviour Locomotion;
@@ -65,6 +66,15 @@ class ZedraZombieStateManager : public ob::Component {
     ob::NavMeshAgent* agent() const { return Locomotion.ZedraAgent.get(); }
     /// Object name + "#" + a number unique in the run: how the trace tells zombies apart.
     const std::string& traceName() const { return traceName_; }
+
+    // --- what the player's shots, swings and blasts use ---
+    void takeHit(int amount) override { ZombieHealthStats.onDamage(amount); }
+    bool dying() const override { return isZombieHitted; }
+    int healthLeft() const override { return ZombieHealthStats.CurrentHealth; }
+    void ragdollDeath(const glm::vec3& blastCentre, float force, float radius) override {
+        PerformRagdollDeath(force, blastCentre, radius);
+    }
+    ob::Transform* headBone() override;
 
     LevelControl* LevelControlInstanceHandler();
     GamePlayEventsManager* GamePlayEventsManagerInstanceHandler();

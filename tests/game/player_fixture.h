@@ -37,17 +37,20 @@ inline constexpr double kFrame = 1.0 / 60.0;
 /// What the zombie side must give a shot or a swing: here it only counts.
 struct FixtureZombie : ob::Component, ZombieTarget {
     int health = 100;
-    bool dying = false;
+    bool dead = false;
     std::vector<int> taken;
     int ragdolls = 0;
-    void onDamage(int amount) override {
+    void takeHit(int amount) override {
         taken.push_back(amount);
         health -= amount;
-        if (health <= 0) dying = true;
+        if (health <= 0) dead = true;
     }
-    bool isZombieHitted() const override { return dying; }
-    int CurrentHealth() const override { return health; }
-    void PerformRagdollDeath(const glm::vec3&, float) override { ++ragdolls; }
+    bool dying() const override { return dead; }
+    int healthLeft() const override { return health; }
+    void ragdollDeath(const glm::vec3&, float, float) override {
+        ++ragdolls;
+        dead = true;
+    }
     int total() const {
         int t = 0;
         for (int d : taken) t += d;
