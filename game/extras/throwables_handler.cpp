@@ -17,7 +17,15 @@ void ThrowablesHandler::onStart() { writeLabel(); }
 
 void ThrowablesHandler::writeLabel() {
     LevelControl* level = LevelControl::LevelControlInstance();
-    if (ob::ui::RichText* text = level ? level->throwablesAmmoTxt.get() : nullptr) text->text = std::to_string(grenades);
+    ob::ui::RichText* text = level ? level->throwablesAmmoTxt.get() : nullptr;
+    shownOn_ = text;
+    if (text) text->text = std::to_string(grenades);
+}
+
+void ThrowablesHandler::onUpdate() {
+    // A new HUD is bound after the level started: give it the count.
+    const LevelControl* level = LevelControl::LevelControlInstance();
+    if (level && level->throwablesAmmoTxt.get() != shownOn_.get()) writeLabel();
 }
 
 void ThrowablesHandler::AddGrenades(int count) {

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/ui/text.h"
 #include "game/extras/explosion.h"
 
 class ThrowablesHandler : public ob::Component {
@@ -23,6 +24,7 @@ class ThrowablesHandler : public ob::Component {
 
     void onCreate() override;
     void onStart() override;
+    void onUpdate() override;
     /// Throws one grenade when one is left and no throw is under way.
     void ThrowGrenade();
     /// Adds grenades up to maxGrenades (a pick-up).
@@ -34,6 +36,7 @@ class ThrowablesHandler : public ob::Component {
   private:
     ob::Routine throwing();
     bool throwing_ = false;
+    ob::Ref<ob::ui::RichText> shownOn_;  // the HUD label the count was last written to
 };
 
 /// On a thrown grenade: bursts `fuse` seconds after it was thrown.

@@ -137,6 +137,11 @@ void gc_AmmoManager::ReloadCurrentWeapon() {
 }
 
 void gc_AmmoManager::onUpdate() {
+    // A new HUD is bound after the weapon came out: give it the counts.
+    if (LevelControl* level = LevelControlInstanceHandler(); level && level->playerWeaponAmmoTxt.get() != shownOn_.get()) {
+        shownOn_ = level->playerWeaponAmmoTxt;
+        if (_currentWeapon && currentShooter_) SetAmmoUI();
+    }
     if (!_currentWeapon || isEquipping || inventoryIsOpen() || currentWeaponTotalAmmo == 0) return;
     VantorFPSController* player = VantorFPSController::Instance.get();
     const bool firearm = shooter() != nullptr;

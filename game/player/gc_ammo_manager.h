@@ -52,6 +52,7 @@ class gc_AmmoManager : public ob::Component {
     void findWidgets();
     void setTextAlpha(float alpha);
     ob::Ref<WeaponShooter> currentShooter_;
+    ob::Ref<ob::ui::RichText> shownOn_;  // the HUD label the counts were last written to
     ob::Ref<LevelControl> LevelControlInstance;
     LevelControl* LevelControlInstanceHandler();
 };

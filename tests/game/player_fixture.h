@@ -133,15 +133,15 @@ class PlayerLevel : public GameTest {
         ahead = glm::normalize(ahead);
         const glm::vec3 right(ahead.z, 0.0f, -ahead.x);
         glm::vec3 at = eye.position() + ahead * distance + right * side;
-        at.y = eye.position().y - 0.6f;  // the body's centre below the eye: the head is at eye level
+        at.y = eye.position().y - 0.65f;  // the body below the eye, the head at eye level
         ob::GameObject& body = engine.createObject("FixtureZombie");
         body.setTag("ZedraZombie");
         body.transform().setPosition(at);
-        body.addComponent<ob::BoxCollider>().size = {0.6f, 1.2f, 0.6f};
+        body.addComponent<ob::BoxCollider>().size = {0.6f, 1.0f, 0.6f};
         ob::GameObject& head = engine.createObject("Head", &body.transform());
         head.setTag("headshot");
-        head.transform().setLocalPosition({0.0f, 0.6f, 0.0f});
-        head.addComponent<ob::SphereCollider>().radius = 0.2f;
+        head.transform().setLocalPosition({0.0f, 0.65f, 0.0f});
+        head.addComponent<ob::SphereCollider>().radius = 0.25f;
         // Its sensor sphere, as a real zombie has: shots and the aim test must see past it.
         ob::GameObject& sensor = engine.createObject("Sensor", &body.transform());
         sensor.setLayer(12);
