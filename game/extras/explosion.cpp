@@ -13,7 +13,7 @@
 void explode(const glm::vec3& centre, const Blast& blast, const ob::GameObject* source) {
     ob::Engine& engine = ob::Engine::current();
     if (blast.effect) engine.instantiate(*blast.effect, centre, glm::quat(1, 0, 0, 0));
-    if (blast.sound) ob::AudioSource::PlayClipAtPoint(blast.sound, centre);
+    if (blast.sound) ob::AudioSource::playClipAtPoint(blast.sound, centre);
 
     std::vector<ob::Collider*> found;
     ob::Physics::overlapSphere(centre, blast.radius, ob::kAllLayers, ob::QueryTriggers::Ignore, found);
@@ -49,5 +49,6 @@ void explode(const glm::vec3& centre, const Blast& blast, const ob::GameObject* 
         }
     }
     for (ob::Ref<ob::Rigidbody>& body : bodies)
-        if (ob::Rigidbody* b = body.get()) b->addExplosionForce(blast.force, centre, blast.radius, 0.5f, ob::ForceMode::Impulse);
+        if (ob::Rigidbody* b = body.get())
+            b->addExplosionForce(blast.force, centre, blast.radius, 0.5f, ob::ForceMode::Impulse);
 }

@@ -31,8 +31,8 @@ void PooledEffect::onUpdate() {
     gameObject().setActive(false);
 }
 
-ob::GameObject& spawnPooledEffect(const ob::GameObject& templ, const glm::vec3& position, const glm::quat& rotation,
-                                  ob::Transform* parent, float lifetime) {
+ob::GameObject& spawnPooledEffect(const ob::GameObject& templ, const glm::vec3& position,
+                                  const glm::quat& rotation, ob::Transform* parent, float lifetime) {
     ob::Engine& engine = ob::Engine::current();
     const ob::ObjectId id = templ.id();
     Pool& pool = pools()[(std::uint64_t(id.generation) << 32) | id.index];
@@ -64,8 +64,8 @@ ob::GameObject& spawnPooledEffect(const ob::GameObject& templ, const glm::vec3& 
     particles.clear();
     effect->getComponentsInChildren<ob::ParticleEffect>(particles);
     for (ob::ParticleEffect* p : particles) {
-        p->Clear();
-        p->Play();
+        p->clear();
+        p->play();
     }
     return *effect;
 }

@@ -17,8 +17,8 @@
 #include "game/player/gc_ammo_manager.h"
 #include "game/player/gc_player_health_manager.h"
 #include "game/player/vantor_fps_controller.h"
-#include "game/player/weapon_shooter.h"
 #include "game/player/weapon_procedural_vantor.h"
+#include "game/player/weapon_shooter.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ void PlayerHealth::PlaySound(const std::vector<ob::Ref<ob::AudioClip>>& clips) {
     ob::AudioClip* clip = clips[ob::gameRandom().range(0, int(clips.size()))].get();
     if (src->isPlaying() || !clip) return;  // hit sounds never overlap
     src->clip = clip;
-    src->Play();
+    src->play();
 }
 
 // --- DeathVantor ---
@@ -116,7 +116,8 @@ void VantorFPSController::TakeDamageEffect() {
     if (CameraController* cam = camController.get())
         startRoutine(CameraController::ShakeCamera(cam, Health.ShakeDuration, Health.ShakeAmount, 0.3f));
     startRoutine(Health.ShowDamageVignette());
-    if (gc_PlayerHealthManager* bar = gc_PlayerHealthManager::Instance.get()) bar->LerpSliders(Health.currentHealth);
+    if (gc_PlayerHealthManager* bar = gc_PlayerHealthManager::Instance.get())
+        bar->LerpSliders(Health.currentHealth);
     Health.PlaySound(Health.HitSounds);
     if (LevelControl* level = LevelControlInstanceHandler()) level->showPlayerHitIndicator();
 }

@@ -31,7 +31,8 @@ float Locomotion::SpeedBoostEnabled() const { return speedBoostBonus(); }
 
 void Locomotion::PlayJumpNLandSound(bool isJumping) {
     ob::AudioSource* src = footStepSource.get();
-    if (ob::AudioClip* clip = randomClip(isJumping ? JumpSound : LandSound); src && clip) src->PlayOneShot(clip);
+    if (ob::AudioClip* clip = randomClip(isJumping ? JumpSound : LandSound); src && clip)
+        src->playOneShot(clip);
 }
 
 // --- VantorFPSController ---
@@ -46,7 +47,8 @@ void VantorFPSController::onStart() { Initialize(); }
 
 void VantorFPSController::Initialize() {
     // Every level starts with five kits; the menu (the same scene, no level running) keeps what it has.
-    if (LevelControl::isInGamePlayState) ob::prefs::store().setInt(PrefKeys::kTotalHealthKits, kHealthKitsPerLevel);
+    if (LevelControl::isInGamePlayState)
+        ob::prefs::store().setInt(PrefKeys::kTotalHealthKits, kHealthKitsPerLevel);
     charController = gameObject().getComponent<ob::CharacterMotion>();
     _camera = ob::Camera::main();
     camController = gameObject().getComponentInChildren<CameraController>();
@@ -54,7 +56,8 @@ void VantorFPSController::Initialize() {
     Locomotion.footStepSource = &gameObject().addComponent<ob::AudioSource>();
     startRoutine(footsteps());
     fallTimer = 0.0f;
-    if (gc_StateManager* sensor = gc_StateManager::Instance.get()) sensor->radiusWhileRunning = Locomotion.HearRange;
+    if (gc_StateManager* sensor = gc_StateManager::Instance.get())
+        sensor->radiusWhileRunning = Locomotion.HearRange;
     Inputs.camController = camController;
     Health.Initialize(*this);
     if (gc_PlayerHealthManager* bar = gc_PlayerHealthManager::Instance.get())
@@ -74,8 +77,8 @@ void VantorFPSController::autoFire() {
     const ob::CameraRay ray = cam->screenPointToRay(glm::vec2(px.x / 2, px.y / 2));
     // Solid colliders only: a zombie stands inside its own sensor sphere, which must not hide it.
     bool onZombie = false;
-    if (ob::Physics::raycast(ray.origin, ray.direction, hit, ob::Physics::kInfinity, ob::kDefaultRaycastLayers,
-                             ob::QueryTriggers::Ignore))
+    if (ob::Physics::raycast(ray.origin, ray.direction, hit, ob::Physics::kInfinity,
+                             ob::kDefaultRaycastLayers, ob::QueryTriggers::Ignore))
         if (ob::GameObject* target = hit.gameObject.get())
             onZombie = target->compareTag("ZedraZombie") || target->compareTag("headshot");
     Inputs.shootInput = onZombie;
@@ -160,7 +163,7 @@ ob::Routine VantorFPSController::footsteps() {
             else if (state == PlayerStates::Running)
                 clip = randomClip(Locomotion.FootStepSounds_Fast);
             if (clip) {
-                src->PlayOneShot(clip);
+                src->playOneShot(clip);
                 src->pitch = ob::gameRandom().range(1.0f, 1.2f);
             }
         }

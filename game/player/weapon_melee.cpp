@@ -50,7 +50,7 @@ void MeleeAttackProperties::canWeAttack(bool inventoryInput, bool equipping) {
 
 void AttackAnimationClassification::PlayAttackSound(ob::Transform& t) const {
     if (ob::AudioClip* clip = attackSound.get())
-        ob::AudioSource::PlayClipAtPoint(clip, t.position());
+        ob::AudioSource::playClipAtPoint(clip, t.position());
     else
         ob::log::info("No audio clip assigned for the animation", animationClip);
 }
@@ -65,7 +65,7 @@ void MeleeAttackAnimationProperties::PlayAttackAnimation() {
     if (n == 0) return;
     ob::WeaponAnimation* anim = _weaponAnimation.get();
     if (anim && lastPlayedAnimation >= 0 && lastPlayedAnimation < n &&
-        anim->IsPlaying(_MeleeAnimations[lastPlayedAnimation].animationClip))
+        anim->isPlaying(_MeleeAnimations[lastPlayedAnimation].animationClip))
         return;
     if (playRandom) {
         lastPlayedAnimation = ob::gameRandom().range(0, n);
@@ -83,7 +83,7 @@ void MeleeAttackAnimationProperties::Play(int index) {
     if (index < 0 || index >= int(_MeleeAnimations.size())) return;
     const AttackAnimationClassification& entry = _MeleeAnimations[index];
     ob::WeaponAnimation* anim = _weaponAnimation.get();
-    if (anim) anim->CrossFadeQueued(entry.animationClip, 0.0f, ob::QueueMode::PlayNow);
+    if (anim) anim->crossFadeQueued(entry.animationClip, 0.0f, ob::QueueMode::PlayNow);
     if (WeaponMelee* w = _weapon.get()) entry.PlayAttackSound(w->transform());
     currentAttackStartTime = entry.attackStartTime;
     currentClipPlayed = entry.animationClip;
@@ -116,19 +116,22 @@ void MeleeAttackFOVProperties::SearchAttackTargets() {
     std::vector<ob::Collider*>& found = scratch();
     found.clear();
     // Solid colliders only: a zombie's own sensor sphere is no target.
-    ob::Physics::overlapSphere(origin, AttackDistance, ob::LayerMask(hitMask), ob::QueryTriggers::Ignore, found);
+    ob::Physics::overlapSphere(origin, AttackDistance, ob::LayerMask(hitMask), ob::QueryTriggers::Ignore,
+                               found);
     const glm::vec3 eye = cam->transform().position(), forward = cam->transform().forward();
     for (ob::Collider* col : found) {
         ob::Transform& t = col->transform();
         // Walls and props in reach are passed over; they do not end the search.
         if (!CheckAsTarget(t.gameObject().tag())) continue;
-        if (std::any_of(visibleTargets.begin(), visibleTargets.end(), [&](const auto& r) { return r.get() == &t; }))
+        if (std::any_of(visibleTargets.begin(), visibleTargets.end(),
+                        [&](const auto& r) { return r.get() == &t; }))
             continue;
         const glm::vec3 to = t.position() - origin;
         const float distance = glm::length(to);
         const glm::vec3 dir = distance > 0.0f ? to / distance : forward;
         if (ob::angleBetween(forward, dir) >= Angle * 0.5f) continue;
-        if (obstacleMask != 0 && ob::Physics::raycast(eye, dir, distance, ob::LayerMask(obstacleMask), ob::QueryTriggers::Ignore))
+        if (obstacleMask != 0 &&
+            ob::Physics::raycast(eye, dir, distance, ob::LayerMask(obstacleMask), ob::QueryTriggers::Ignore))
             continue;
         visibleTargets.emplace_back(&t);
     }
@@ -141,7 +144,7 @@ void MeleeHitParticleFX::SpawnParticleAtTarget(ob::Transform& target, const std:
         ob::GameObject& fx = ob::Engine::current().instantiate(*templ, &target);
         fx.transform().setLocalPosition(glm::vec3(0.0f));
         fx.transform().setLocalRotation(glm::quat(1, 0, 0, 0));
-        if (auto* particles = fx.getComponentInChildren<ob::ParticleEffect>()) particles->Play();
+        if (auto* particles = fx.getComponentInChildren<ob::ParticleEffect>()) particles->play();
     }
 }
 
@@ -254,11 +257,14 @@ void MeleeAttackFOVProperties::registerType() {
 }
 
 void HitParticle::registerType() {
-    ob::registerRecord<HitParticle>("HitParticle").field("Tag", &HitParticle::Tag).field("_particle", &HitParticle::_particle);
+    ob::registerRecord<HitParticle>("HitParticle")
+        .field("Tag", &HitParticle::Tag)
+        .field("_particle", &HitParticle::_particle);
 }
 
 void MeleeHitParticleFX::registerType() {
-    ob::registerRecord<MeleeHitParticleFX>("MeleeHitParticleFX").field("ParticleFX", &MeleeHitParticleFX::ParticleFX);
+    ob::registerRecord<MeleeHitParticleFX>("MeleeHitParticleFX")
+        .field("ParticleFX", &MeleeHitParticleFX::ParticleFX);
 }
 
 void WeaponMelee::registerType() {

@@ -36,7 +36,7 @@ ob::Routine WeaponProceduralVantor::reloadRoutine() {
     ob::Ref<WeaponProceduralVantor> self = this;
     if (_weaponReload._ReloadType == AnimationType::Animation) {
         if (ob::WeaponAnimation* anim = _weaponReload.weaponAnimation.get()) {
-            anim->CrossFade(_weaponReload.reloadAnimationName, 0.1f);
+            anim->crossFade(_weaponReload.reloadAnimationName, 0.1f);
             co_await ob::seconds(anim->length(_weaponReload.reloadAnimationName));
         }
     } else if (!DebugTransform) {
@@ -76,10 +76,12 @@ void WeaponProceduralVantor::StartEquipSway(const glm::vec3& restPos, const glm:
 void WeaponProceduralVantor::StartUnequipSway() {
     const glm::vec3 pos = transform().localPosition();
     const glm::quat rot = transform().localRotation();
-    startRoutine(sway(pos, rot, pos + _equipSway.equipPositionOffset, rot * ob::eulerToQuat(_equipSway.equipRotationOffset)));
+    startRoutine(sway(pos, rot, pos + _equipSway.equipPositionOffset,
+                      rot * ob::eulerToQuat(_equipSway.equipRotationOffset)));
 }
 
-ob::Routine WeaponProceduralVantor::sway(glm::vec3 fromPos, glm::quat fromRot, glm::vec3 toPos, glm::quat toRot) {
+ob::Routine WeaponProceduralVantor::sway(glm::vec3 fromPos, glm::quat fromRot, glm::vec3 toPos,
+                                         glm::quat toRot) {
     ob::Engine& engine = ob::Engine::current();
     setEquipping(_equipSway, true);
     _equipSway.startPos = fromPos;

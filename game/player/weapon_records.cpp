@@ -22,7 +22,8 @@ constexpr int kWeaponLayer = 10;  // "Weapon" in assets/layers.yaml: drawn by th
 
 void setLayerRecursively(ob::GameObject& object, int layer) {
     object.setLayer(layer);
-    for (ob::Transform* child : object.transform().children()) setLayerRecursively(child->gameObject(), layer);
+    for (ob::Transform* child : object.transform().children())
+        setLayerRecursively(child->gameObject(), layer);
 }
 
 // --- MuzzleFlash ---
@@ -39,7 +40,7 @@ void MuzzleFlash::SpawnMuzzleFlash() {
 }
 
 void MuzzleFlash::PlayMuzzleFlash() {
-    if (ob::ParticleEffect* f = flash.get()) f->Play();
+    if (ob::ParticleEffect* f = flash.get()) f->play();
 }
 
 // --- hits ---
@@ -49,7 +50,8 @@ void hitInfo::onHit(ob::Transform& t, const glm::vec3& point, const glm::vec3& n
     if (!templ) return;
     spawnPooledEffect(*templ, point, ob::lookRotation(normal), &t, 1.0f);
     if (!hitAudioClip.empty())
-        ob::AudioSource::PlayClipAtPoint(hitAudioClip[ob::gameRandom().range(0, int(hitAudioClip.size()))].get(), point);
+        ob::AudioSource::playClipAtPoint(
+            hitAudioClip[ob::gameRandom().range(0, int(hitAudioClip.size()))].get(), point);
 }
 
 LevelControl* BulletHits::LevelControlInstanceHandler() {
@@ -93,7 +95,8 @@ void BulletHits::GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& /*
 
 // --- recoil ---
 
-void RecoilSpring::Initialize(ob::Transform& weaponTransform, WeaponShooter* shooter, WeaponProceduralVantor* wpm) {
+void RecoilSpring::Initialize(ob::Transform& weaponTransform, WeaponShooter* shooter,
+                              WeaponProceduralVantor* wpm) {
     weapon = &weaponTransform;
     _shooter = shooter;
     _wpm = wpm;
@@ -118,10 +121,11 @@ void RecoilSpring::Recoil() {
     ob::WeaponAnimation* anim = RecoilAnimation.get();
     if (!anim) return;
     anim->setSpeed(FireRecoilAnimationName, AnimationSpeed);
-    anim->CrossFadeQueued(FireRecoilAnimationName, 0.05f, ob::QueueMode::PlayNow);
+    anim->crossFadeQueued(FireRecoilAnimationName, 0.05f, ob::QueueMode::PlayNow);
     const float length = anim->length(FireRecoilAnimationName);
     // The fire rate follows the recoil clip.
-    if (WeaponShooter* s = _shooter.get(); s && length > 0.0f) s->shooterProperties.fireRate = AnimationSpeed / length;
+    if (WeaponShooter* s = _shooter.get(); s && length > 0.0f)
+        s->shooterProperties.fireRate = AnimationSpeed / length;
 }
 
 ob::Routine RecoilSpring::returnToPos(float duration) {
@@ -172,12 +176,12 @@ void WeaponSounds::PlayAudio(ob::AudioClip* clip, bool causeVariation, const glm
     if (!clip) return;
     ob::AudioSource* src = source.get();
     if (causeVariation && src) {
-        src->PlayOneShot(clip);
+        src->playOneShot(clip);
         // The next shot's pitch.
         src->pitch = ob::gameRandom().range(maxPitchVariation, minPitchVariation);
         return;
     }
-    ob::AudioSource::PlayClipAtPoint(clip, pos, 1.0f);
+    ob::AudioSource::playClipAtPoint(clip, pos, 1.0f);
 }
 
 // --- registration ---

@@ -81,7 +81,7 @@ void ZedraZombieStateManager::chaseSpawnTarget() {
 
 ob::Transform* ZedraZombieStateManager::headBone() {
     ob::Animator* anim = animator();
-    return anim ? anim->GetBoneTransform(ob::HumanBone::Head) : nullptr;
+    return anim ? anim->getBoneTransform(ob::HumanBone::Head) : nullptr;
 }
 
 void ZedraZombieStateManager::onCreate() {

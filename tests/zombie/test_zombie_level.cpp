@@ -1,9 +1,11 @@
-// Level 1 of the real gameplay scene with the fixture player: its zombies take up the chase, walk to
-// him over the town's navmesh, bite him at the attack cadence, die to hits, count the kills, and the
-// last kill brings the mission-complete banner.
+// Level 1 of the real gameplay scene with the real player: its zombies take up the chase, walk to him
+// over the town's navmesh, bite his health at the attack cadence, die to hits, count the kills, and the
+// last kill brings the mission-complete banner. Its own executable: it needs the game's player types,
+// which the other zombie tests replace with the fixture player.
 #include "engine/ui/button.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
+#include "game/player/vantor_fps_controller.h"
 #include "game/screens/game_gui_assigner.h"
 #include "zombie_fixture.h"
 
@@ -12,8 +14,8 @@ using namespace zombietest;
 namespace {
 
 class ZombieLevel : public ZombieTest {
-  protected:
-    ZombieLevel() {
+protected:
+    ZombieLevel() : ZombieTest(false) {
         ob::registerUiTypes();
         GameGUI_Assigner::resetStaticsForTests();
     }
@@ -35,7 +37,7 @@ class ZombieLevel : public ZombieTest {
     }
 };
 
-TEST_F(ZombieLevel, Level1sZombiesHuntTheFixturePlayerBiteHimAndTheirLastDeathCompletesTheMission) {
+TEST_F(ZombieLevel, Level1sZombiesHuntThePlayerBiteHisHealthAndTheirLastDeathCompletesTheMission) {
     std::string error;
     ASSERT_TRUE(ob::loadStartupScene(engine, source, "scenes/Gameplay", error)) << error;
     steps(1);
@@ -46,29 +48,32 @@ TEST_F(ZombieLevel, Level1sZombiesHuntTheFixturePlayerBiteHimAndTheirLastDeathCo
     ASSERT_TRUE(waitFor("Objective_GUI", 1.0));
     tap("PlayBtn");
 
-    // The fixture player on the scene's player object: a body on the Player layer, health, controller.
-    ob::GameObject* me = engine.findWithTag("Player");
-    ASSERT_NE(me, nullptr);
-    me->setLayer(8);
-    auto& body = me->addComponent<ob::CapsuleCollider>();
-    body.center = {0, 0.9f, 0};
-    body.radius = 0.3f;
-    body.height = 1.8f;
-    auto& health = me->addComponent<FixturePlayerHealth>();
-    health.currentHealth = 10000;  // he outlives the test
-    me->addComponent<FixturePlayerController>().Health = &health;
+    // The scene's player: the zombies' bites reach his health.
+    VantorFPSController* player = VantorFPSController::Instance.get();
+    ASSERT_NE(player, nullptr);
+    ob::GameObject* me = &player->gameObject();
+    EXPECT_EQ(engine.findWithTag("Player"), me);
+    player->Health.currentHealth = 10000;  // he outlives the test
+    TraceCapture trace;
 
     std::vector<ZedraZombieStateManager*> horde = engine.findObjectsOfType<ZedraZombieStateManager>();
     ASSERT_EQ(horde.size(), 3u) << "level 1 places three zombies";
-    for (auto* z : horde) EXPECT_EQ(z->chaseBehaviour.currentChasingTargetTag, "Player") << "locked on at the start";
+    for (auto* z : horde)
+        EXPECT_EQ(z->chaseBehaviour.currentChasingTargetTag, "Player") << "locked on at the start";
 
     // They come to him through the streets and bite.
-    for (int k = 0; k < int(60.0 / kStep) && health.hits.size() < 4; ++k) steps(1);
-    ASSERT_GE(health.hits.size(), 4u) << "bitten";
-    for (std::size_t k = 0; k < health.hits.size(); ++k) {
-        EXPECT_GE(health.hits[k], 5);
-        EXPECT_LE(health.hits[k], 9);
+    for (int k = 0; k < int(60.0 / kStep) && trace.lines(" attack Player ").size() < 4; ++k) steps(1);
+    const std::vector<std::string> bites = trace.lines(" attack Player ");
+    ASSERT_GE(bites.size(), 4u) << "bitten";
+    int bitten = 0;
+    for (const std::string& line : bites) {
+        const int amount = std::stoi(line.substr(line.rfind(' ') + 1));
+        EXPECT_GE(amount, 5);
+        EXPECT_LE(amount, 9);
+        bitten += amount;
     }
+    EXPECT_EQ(player->Health.currentHealth, 10000 - bitten) << "every bite comes off his health";
+    EXPECT_EQ(trace.lines("player health ").size(), bites.size());
     int near = 0;
     for (auto* z : horde) near += glm::distance(z->transform().position(), me->transform().position()) < 2.5f;
     EXPECT_GE(near, 1);

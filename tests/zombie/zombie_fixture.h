@@ -15,6 +15,7 @@
 #include "../game/game_fixture.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/register_anim_types.h"
+#include "engine/audio/register_audio_types.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/trace.h"
@@ -24,7 +25,6 @@
 #include "engine/physics/register_physics_types.h"
 #include "engine/physics/static_geometry.h"
 #include "engine/render/register_render_types.h"
-#include "engine/audio/register_audio_types.h"
 #include "engine/scene/yaml_scene_source.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 
@@ -73,6 +73,14 @@ inline void registerZombieTestTypes() {
     ob::registerRenderTypes();
     ob::registerAudioTypes();
     registerGameTypes();
+}
+
+/// The fixture player and its neighbours under the game's registered names. The registry is one per
+/// process, so an executable that loads the real player (the gameplay scene) never calls this.
+inline void registerFixturePlayerTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     ob::registerComponent<FixturePlayerHealth>("PlayerHealth")
         .field("currentHealth", &FixturePlayerHealth::currentHealth)
         .operation("OnDamage", &FixturePlayerHealth::OnDamage);
@@ -88,14 +96,16 @@ inline void registerZombieTestTypes() {
 }
 
 class ZombieTest : public gametest::GameTest {
-  protected:
-    ZombieTest() : source(std::string(OB_SOURCE_DIR) + "/assets") {
+protected:
+    /// `fixturePlayer` false keeps the game's own player types (see registerFixturePlayerTypes).
+    explicit ZombieTest(bool fixturePlayer = true) : source(std::string(OB_SOURCE_DIR) + "/assets") {
         registerZombieTestTypes();
+        if (fixturePlayer) registerFixturePlayerTypes();
         ob::log::setConsoleEnabled(false);
         std::string error;
         ob::PhysicsWorld::defaults().layers.reset();
-        EXPECT_TRUE(ob::PhysicsWorld::defaults().layers.loadFile(std::string(OB_SOURCE_DIR) + "/assets/layers.yaml",
-                                                                 error))
+        EXPECT_TRUE(ob::PhysicsWorld::defaults().layers.loadFile(
+            std::string(OB_SOURCE_DIR) + "/assets/layers.yaml", error))
             << error;
         ob::PhysicsWorld::of(engine);
         ob::NavWorldDef def;
@@ -165,8 +175,7 @@ class ZombieTest : public gametest::GameTest {
     /// A zombie of the template at `at`, facing `yaw` degrees.
     ZedraZombieStateManager& zombie(glm::vec3 at, float yaw = 0.0f,
                                     const std::string& path = "templates/zombies/Zedra") {
-        ob::GameObject& z =
-            engine.instantiate(zombieTemplate(path), at, ob::eulerToQuat({0.0f, yaw, 0.0f}));
+        ob::GameObject& z = engine.instantiate(zombieTemplate(path), at, ob::eulerToQuat({0.0f, yaw, 0.0f}));
         return *z.getComponent<ZedraZombieStateManager>();
     }
 
