@@ -44,6 +44,9 @@
 #include "game/screens/game_status.h"
 #include "game/screens/gameplay_gui_assigner.h"
 #include "game/screens/gui_events_caller.h"
+#include "game/waves/spawn_helper.h"
+#include "game/waves/wave_records.h"
+#include "game/waves/wave_spawner.h"
 #include "game/zombie/register_zombie_types.h"
 
 void registerGameTypes() {
@@ -81,6 +84,13 @@ void registerGameTypes() {
 
     // Zombies.
     registerZombieTypes();
+
+    // Survival waves.
+    Zedra::Wave::registerType();
+    Zedra::WaveSpawnPoint::registerType();
+    Zedra::WaveSoundProperties::registerType();
+    Zedra::SpawnHelper::registerType();
+    Zedra::WaveSpawner::registerType();
 
     // Front end.
     NullTheParent::registerType();

@@ -6,6 +6,7 @@
 #include "game/events/game_play_events_manager.h"
 #include "game/level/level_control.h"
 #include "game/level/mode_selection_manager.h"
+#include "game/level/played_entry.h"
 #include "game/level/survival_wave_rule.h"
 
 void countEnemyKill() {
@@ -13,13 +14,13 @@ void countEnemyKill() {
     LevelControl* level = LevelControl::LevelControlInstance();
     if (!level) return;
 
-    const int entry = LevelControl::currentLevelNum - 1;
-    const bool hasEntry = entry >= 0 && entry < int(level->playerMissionInfo.size());
-    // Survival mode runs past the table's end: no entry to read, the kill still counts.
+    // Survival past the table's end plays its endless entries; mission mode past the end has none.
+    const PlayedEntry played = currentPlayedEntry(*level);
+    const bool hasEntry = played.mission != nullptr;
     if (!hasEntry)
         ob::log::warning("LevelControl: playerMissionInfo has no entry for level ", LevelControl::currentLevelNum,
                          "; kill ", LevelControl::noOfEnemiesKilled, " counted against a total of 0");
-    const int total = hasEntry ? level->playerMissionInfo[entry].numOfTotalZombiesInMission : 0;
+    const int total = played.numOfTotalZombies;
     if (ob::ui::RichText* label = level->enemiesRemainingTxt.get())
         label->text = std::to_string(LevelControl::noOfEnemiesKilled) + " / " + std::to_string(total);
 

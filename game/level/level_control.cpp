@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/events/lazy_instance.h"
+#include "game/level/played_entry.h"
 #include "game/level/pref_keys.h"
 
 int LevelControl::currentLevelNum = 1;
@@ -49,10 +50,7 @@ void LevelControl::delayStartUpReferences() {
     else
         switchAutoFireControls();
 
-    const int entry = currentLevelNum - 1;
-    const int total = entry >= 0 && entry < int(playerMissionInfo.size())
-                          ? playerMissionInfo[entry].numOfTotalZombiesInMission
-                          : 0;
+    const int total = currentPlayedEntry(*this).numOfTotalZombies;
     if (ob::ui::RichText* kills = enemiesRemainingTxt.get())
         kills->text = std::to_string(noOfEnemiesKilled) + " / " + std::to_string(total);
     if (ob::ui::RichText* kits = healthKitsTxt.get())

@@ -12,6 +12,8 @@
 #include "engine/ui/text.h"
 #include "game/level/missions_data.h"
 
+struct PlayedEntry;
+
 class LevelControl : public ob::Component {
   public:
     // --- session state: process-wide, kept across scene reloads, defaults set once at start-up ---
@@ -98,6 +100,10 @@ class LevelControl : public ob::Component {
     /// Before every attempt and on the menu: kills := 0, isHeadshot := false, isInGamePlayState := false.
     void resetAllAttributes();
 
+    /// The level number this controller placed at its start (0 before it started). Differs from
+    /// currentLevelNum once a survival wave has advanced in this scene: the next wave needs a reload.
+    int startedLevelNum() const { return startedLevelNum_; }
+
     /// Puts every static session field back to its start-up default. For tests, which share one process.
     static void resetStaticsForTests();
 
@@ -105,14 +111,19 @@ class LevelControl : public ob::Component {
     static void registerType();
 
   private:
-    /// Moves the player to marker currentLevelNum - 1 and creates that table entry's zombies.
+    /// Moves the player to the played entry's marker and creates its zombies; in survival mode a wave
+    /// spawner in the scene takes them instead.
     void createLevelZombies();
-    void createZombiesOf(const MissionsData& mission, int levelNum);
+    /// Creates the entry's zombies at their candidate points (extras past the table's end), with the
+    /// entry's health scale.
+    void createZombiesOf(const PlayedEntry& played, int levelNum);
 
     /// The player object; when unset the object tagged "Player" is used.
     ob::Ref<ob::GameObject> Player;
     /// Entry N - 1: the player's start marker of level N; its length is the number of levels.
     std::vector<ob::Ref<ob::Transform>> lvlPositions;
+
+    int startedLevelNum_ = 0;
 
     static ob::Ref<LevelControl> instance;
 };

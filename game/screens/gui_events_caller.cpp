@@ -204,6 +204,14 @@ void GUI_EventsCaller::PlayingEventRaiser() {
 void GUI_EventsCaller::QuitEventRaiser() {
     raise(GameEventsManagerInstanceHandler(), &GameEventsManager::Quit);
 }
+void GUI_EventsCaller::SurvivalFightEventRaiser() {
+    const LevelControl* level = LevelControl::LevelControlInstance();
+    if (level && level->startedLevelNum() != LevelControl::currentLevelNum)
+        RestartEventRaiser();
+    else
+        PlayingEventRaiser();
+}
+
 void GUI_EventsCaller::SurvivalNextWaveRaiser() {
     raise(GameEventsManagerInstanceHandler(), &GameEventsManager::SurvivalWaveNum);
 }
@@ -317,6 +325,7 @@ void GUI_EventsCaller::registerType() {
         .operation("PlayingEventRaiser", &C::PlayingEventRaiser)
         .operation("QuitEventRaiser", &C::QuitEventRaiser)
         .operation("SurvivalNextWaveRaiser", &C::SurvivalNextWaveRaiser)
+        .operation("SurvivalFightEventRaiser", &C::SurvivalFightEventRaiser)
         .operation("ResumeEventRaiser", &C::ResumeEventRaiser)
         .operation("SettingsEventRaiser", &C::SettingsEventRaiser)
         .operation("RateUsEventRaiser", &C::RateUsEventRaiser)

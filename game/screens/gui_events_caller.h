@@ -56,6 +56,10 @@ class GUI_EventsCaller : public ob::Component {
     void ResponseCompleteEventRaiser();
     /// Raises Restart, then 500 ms later Objective (mission mode) or SurvivalWaveNum (otherwise).
     void RestartEventRaiser();
+    /// The survival wave screen's play button. Right after a restart the scene already holds the wave:
+    /// raises Playing. After a wave advanced in this scene the next wave is entered like a level:
+    /// RestartEventRaiser (the reload, then the wave screen again).
+    void SurvivalFightEventRaiser();
     /// Next level number, then Restart.
     void NextEventRaiser();
     /// Stores the slider's value (0..1) under "SettingsMusic" / "SettingsSound" and raises the channel.

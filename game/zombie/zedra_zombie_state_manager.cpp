@@ -108,6 +108,7 @@ void ZedraZombieStateManager::onCreate() {
     ZombieHealthStats.Initialize(this, agent, anim);
     ZombieSFX.Initialize(transform());
     startRoutine(eatingBehaviour.DepleteHunger());
+    searchesStopped_ = false;
     if (hasSpawnHelper()) {  // a wave zombie: its spawner's target, an icon on the minimap
         chaseSpawnTarget();
         playerlink::attachMinimapIcon(transform());
@@ -127,6 +128,23 @@ void ZedraZombieStateManager::onCreate() {
     for (ob::Collider* c : colliders) AllColliders.emplace_back(c);
 
     AfterGameStart(ob::Ref<ZedraZombieStateManager>(this));
+}
+
+void ZedraZombieStateManager::startSearches() {
+    startRoutine(sightBehaviour.searchRoutine());
+    startRoutine(attackBehaviour.searchRoutine());
+    startRoutine(eatingBehaviour.DepleteHunger());
+}
+
+void ZedraZombieStateManager::onEnable() {
+    if (!searchesStopped_) return;
+    searchesStopped_ = false;
+    startSearches();
+}
+
+void ZedraZombieStateManager::onDisable() {
+    // Only deactivating the object stops a component's routines; disabling the component keeps them.
+    if (!gameObject().activeInHierarchy()) searchesStopped_ = true;
 }
 
 void ZedraZombieStateManager::onDestroy() {

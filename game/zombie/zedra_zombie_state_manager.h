@@ -81,6 +81,10 @@ class ZedraZombieStateManager : public ob::Component, public ZombieTarget {
     GameEventsManager* GameEventsManagerInstanceHandler();
 
     void onCreate() override;
+    /// A zombie made active again (a wave spawner releases its inactive copies) takes up its searches
+    /// and hunger again: deactivation stopped them.
+    void onEnable() override;
+    void onDisable() override;
     void onPhysicsStep() override;
     void onRootMotion() override;
     void onIKPass(int layer) override;
@@ -98,6 +102,8 @@ class ZedraZombieStateManager : public ob::Component, public ZombieTarget {
     ob::Component* spawnHelper() const;
     /// chaseBehaviour.targetPosition := the wave spawner helper's `Target`.
     void chaseSpawnTarget();
+    /// The periodic sight and attack searches and the hunger routine.
+    void startSearches();
 
     ob::Ref<ob::Animator> _animator;
     std::vector<ob::Ref<ob::Rigidbody>> AllChildRBodies;
@@ -108,6 +114,7 @@ class ZedraZombieStateManager : public ob::Component, public ZombieTarget {
     bool isonceCheckForTraversing = false;
     bool isDie = false;
     bool isDieEventRaised = false;
+    bool searchesStopped_ = false;
     bool ragdollDeath_ = false;  // for the trace: which death the first one was
     std::string traceName_;
 };

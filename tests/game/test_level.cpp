@@ -1,8 +1,11 @@
 // Session state and level table: the survival wave advance, preference keys, and the level records as
 // scenes describe them.
+#include <limits>
+
 #include "game/events/game_events_manager.h"
 #include "game/level/level_control.h"
 #include "game/level/mode_selection_manager.h"
+#include "game/level/played_entry.h"
 #include "game/level/pref_keys.h"
 #include "game/level/survival_wave_rule.h"
 #include "game_fixture.h"
@@ -66,8 +69,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, SurvivalWaveRule,
                                            WaveCase{"MissionMode", "MissionMode", 2, 5, false},
                                            WaveCase{"ModeInOtherCase", "survivalmode", 2, 5, false},
                                            WaveCase{"LevelPastTheTable", "SurvivalMode", 4, 0, false},
+                                           // Past the end: entry 1 again (total 3) with a quarter more.
+                                           WaveCase{"PastTheTableAtItsEndlessTotal", "SurvivalMode", 4, 4, true},
+                                           WaveCase{"PastTheTableAtTheEntrysOwnTotal", "SurvivalMode", 4, 3, false},
                                            WaveCase{"LevelZero", "SurvivalMode", 0, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Survival is endless: past the table's end the last three entries come round again, each round with a
+// quarter more zombies (rounded up, at most 60) and half again their health (at most ×8).
+TEST(PlayedEntry, SurvivalRepeatsTheLastEntriesWithMoreAndTougherZombiesAndNeverReadsOutOfRange) {
+    std::vector<MissionsData> table;
+    for (int total : {3, 4, 6, 7, 9}) table.push_back(MissionsData{total, 0, 0.0f, {}});
+    struct Case {
+        int level;
+        bool endless;
+        int entry;  // -1: none
+        int round;
+        int total;
+        float health;
+    };
+    for (const Case c : {Case{1, true, 0, 0, 3, 1.0f}, Case{5, true, 4, 0, 9, 1.0f}, Case{5, false, 4, 0, 9, 1.0f},
+                         Case{6, false, -1, 0, 0, 1.0f},   // mission mode past the end: nothing
+                         Case{0, true, -1, 0, 0, 1.0f}, Case{-3, true, -1, 0, 0, 1.0f},
+                         Case{6, true, 2, 1, 8, 1.5f},     // 6 + ceil(6/4)
+                         Case{7, true, 3, 1, 9, 1.5f},     // 7 + ceil(7/4)
+                         Case{8, true, 4, 1, 12, 1.5f},    // 9 + ceil(9/4)
+                         Case{9, true, 2, 2, 9, 2.0f},     // round 2: 6 + 3
+                         Case{14, true, 4, 3, 16, 2.5f},   // 9 + ceil(27/4)
+                         Case{1000, true, 3, 332, 60, 8.0f},
+                         Case{std::numeric_limits<int>::max(), true, 2 + (std::numeric_limits<int>::max() - 6) % 3,
+                              (std::numeric_limits<int>::max() - 6) / 3 + 1, 60, 8.0f}}) {
+        const PlayedEntry p = playedEntry(table, c.level, c.endless);
+        EXPECT_EQ(p.entryIndex, c.entry) << "level " << c.level;
+        EXPECT_EQ(p.mission, c.entry < 0 ? nullptr : &table[std::size_t(c.entry)]) << "level " << c.level;
+        EXPECT_EQ(p.round, c.round) << "level " << c.level;
+        EXPECT_EQ(p.numOfTotalZombies, c.total) << "level " << c.level;
+        EXPECT_FLOAT_EQ(p.healthScale, c.health) << "level " << c.level;
+    }
+
+    // Short tables loop over what they have; an empty one has nothing to play.
+    const std::vector<MissionsData> one{MissionsData{5, 0, 0.0f, {}}};
+    EXPECT_EQ(playedEntry(one, 2, true).entryIndex, 0);
+    EXPECT_EQ(playedEntry(one, 3, true).numOfTotalZombies, 5 + 3) << "round 2: 5 + ceil(10/4)";
+    EXPECT_EQ(playedEntry({}, 1, true).mission, nullptr);
+    // An entry bigger than the cap keeps its own count.
+    const std::vector<MissionsData> big{MissionsData{80, 0, 0.0f, {}}};
+    EXPECT_EQ(playedEntry(big, 2, true).numOfTotalZombies, 80);
+}
 
 TEST_F(GameTest, WaveAdvanceWithoutLevelControllerChangesNothing) {
     ModeSelectionManager::currentMode = ModeSelectionManager::kSurvivalMode;

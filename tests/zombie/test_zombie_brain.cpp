@@ -2,6 +2,8 @@
 // navmesh, the state trace.
 #include "engine/anim/humanoid_rig.h"
 #include "engine/render/debug_lines.h"
+#include "game/waves/spawn_helper.h"
+#include "game/waves/wave_spawner.h"
 #include "zombie_fixture.h"
 
 using namespace zombietest;
@@ -110,8 +112,14 @@ TEST_F(ZombieBrain, AWaveZombieChasesItsSpawnersTargetIgnoresTriggersAndLeavesTh
     ob::GameObject& goal = engine.createObject("WaveTarget");
     goal.transform().setPosition({0, 0, 12});
     ZedraZombieStateManager& z = zombie({0, 0, 0});
-    auto& helper = z.gameObject().addComponent<FixtureSpawnHelper>();
-    helper.Target = goal.transform();
+    // The spawner it belongs to: one wave holding it, one spawn point holding it.
+    ob::GameObject& waves = engine.createObject("Waves");
+    auto& spawner = waves.addComponent<Zedra::WaveSpawner>();
+    spawner.setEnabled(false);  // placed by hand here: no waves of its own
+    ob::GameObject& point = engine.createObject("Point");
+    spawner._SpawnPoints.push_back({&point.transform(), 2, 1});
+    spawner._Waves.emplace_back()._myZombies.emplace_back(&z.gameObject());
+    z.gameObject().addComponent<Zedra::SpawnHelper>().Initialize(&goal.transform(), 0, &point.transform(), &spawner);
     steps(2);  // its first physics step comes after its start
     EXPECT_EQ(z.currentZombieState, ZombieStates::Chasing) << "from its first step";
     EXPECT_EQ(z.chaseBehaviour.targetPosition.get(), &goal.transform());
@@ -125,7 +133,8 @@ TEST_F(ZombieBrain, AWaveZombieChasesItsSpawnersTargetIgnoresTriggersAndLeavesTh
     EXPECT_EQ(z.currentZombieState, ZombieStates::Chasing) << "a destination does not stop it";
 
     z.ZombieHealthStats.onDamage(1000);
-    EXPECT_EQ(helper.detached, 1);
+    EXPECT_EQ(spawner._SpawnPoints[0].currentlySpawned, 0) << "its place is free again";
+    EXPECT_TRUE(spawner._Waves[0]._myZombies.empty()) << "it has left its wave";
 }
 
 TEST_F(ZombieBrain, DebugLinesShowThePathTheLineToTheTargetAndTheViewCone) {

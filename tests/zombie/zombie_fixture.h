@@ -49,13 +49,6 @@ struct FixturePlayerController : ob::Component {
     void TakeDamageEffect() { ++damageEffects; }
 };
 
-/// Stands in for the wave spawner's helper, which the zombie meets by name: `Target` and DetachFromWave.
-struct FixtureSpawnHelper : ob::Component {
-    ob::Ref<ob::Transform> Target;
-    int detached = 0;
-    void DetachFromWave() { ++detached; }
-};
-
 /// Stands in for the player's voice lines, met by name: `enableDialogues` and PlayKillsDialogue.
 struct FixtureDialogues : ob::Component {
     bool enableDialogues = true;
@@ -90,9 +83,6 @@ inline void registerFixturePlayerTypes() {
     ob::registerComponent<FixtureDialogues>("gc_PlayerDialoguesManager")
         .field("enableDialogues", &FixtureDialogues::enableDialogues)
         .operation("PlayKillsDialogue", &FixtureDialogues::PlayKillsDialogue);
-    ob::registerComponent<FixtureSpawnHelper>("SpawnHelper")
-        .field("Target", &FixtureSpawnHelper::Target)
-        .operation("DetachFromWave", &FixtureSpawnHelper::DetachFromWave);
 }
 
 class ZombieTest : public gametest::GameTest {
