@@ -18,8 +18,9 @@ void countEnemyKill() {
     const PlayedEntry played = currentPlayedEntry(*level);
     const bool hasEntry = played.mission != nullptr;
     if (!hasEntry)
-        ob::log::warning("LevelControl: playerMissionInfo has no entry for level ", LevelControl::currentLevelNum,
-                         "; kill ", LevelControl::noOfEnemiesKilled, " counted against a total of 0");
+        ob::log::warning("LevelControl: playerMissionInfo has no entry for level ",
+                         LevelControl::currentLevelNum, "; kill ", LevelControl::noOfEnemiesKilled,
+                         " counted against a total of 0");
     const int total = played.numOfTotalZombies;
     if (ob::ui::RichText* label = level->enemiesRemainingTxt.get())
         label->text = std::to_string(LevelControl::noOfEnemiesKilled) + " / " + std::to_string(total);

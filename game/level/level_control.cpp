@@ -31,13 +31,9 @@ void setActiveIfSet(const ob::Ref<ob::GameObject>& object, bool active) {
 
 }  // namespace
 
-LevelControl* LevelControl::LevelControlInstance() {
-    return findLiveInstance(instance);
-}
+LevelControl* LevelControl::LevelControlInstance() { return findLiveInstance(instance); }
 
-void LevelControl::onUpdate() {
-    ob::log::debug("currentSurvivalWaveNum: ", currentSurvivalWaveNum);
-}
+void LevelControl::onUpdate() { ob::log::debug("currentSurvivalWaveNum: ", currentSurvivalWaveNum); }
 
 void LevelControl::destroyReferencedEnmies() {
     ob::Engine& engine = ob::Engine::current();

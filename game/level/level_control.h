@@ -15,7 +15,7 @@
 struct PlayedEntry;
 
 class LevelControl : public ob::Component {
-  public:
+public:
     // --- session state: process-wide, kept across scene reloads, defaults set once at start-up ---
     /// The level being played (1-based); in survival mode, the table entry of the current wave.
     static int currentLevelNum;
@@ -110,7 +110,7 @@ class LevelControl : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     /// Moves the player to the played entry's marker and creates its zombies; in survival mode a wave
     /// spawner in the scene takes them instead.
     void createLevelZombies();

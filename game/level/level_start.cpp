@@ -74,8 +74,8 @@ void LevelControl::createZombiesOf(const PlayedEntry& played, int levelNum) {
         const std::size_t points =
             j < zombies->zombiesPos.size() ? zombies->zombiesPos[j].myLevelZombiesRandomPos.size() : 0;
         if (!zombie || points == 0) {
-            ob::log::warning("LevelControl: level ", levelNum, " zombie ", j, " skipped: ",
-                             zombie ? "no candidate positions" : "missing template");
+            ob::log::warning("LevelControl: level ", levelNum, " zombie ", j,
+                             " skipped: ", zombie ? "no candidate positions" : "missing template");
             continue;
         }
         // Uniform over the first three points (fewer when the data holds fewer).

@@ -234,9 +234,7 @@ void GUI_EventsCaller::SettingsVibrationEventRaiser() {
     raise(GameEventsManagerInstanceHandler(), &GameEventsManager::SettingsVibration);
 }
 
-void GUI_EventsCaller::ClearEventRaiser() {
-    clearRaise(GameEventsManagerInstanceHandler());
-}
+void GUI_EventsCaller::ClearEventRaiser() { clearRaise(GameEventsManagerInstanceHandler()); }
 
 void GUI_EventsCaller::ResponseFailEventRaiser() {
     GameEventsManager* manager = GameEventsManagerInstanceHandler();
@@ -244,17 +242,11 @@ void GUI_EventsCaller::ResponseFailEventRaiser() {
     raise(manager, &GameEventsManager::playSound);
 }
 
-void GUI_EventsCaller::ResponseCompleteEventRaiser() {
-    DelayCompleteResponseRaise();
-}
+void GUI_EventsCaller::ResponseCompleteEventRaiser() { DelayCompleteResponseRaise(); }
 
-void GUI_EventsCaller::DelayCompleteResponseRaise() {
-    delayCompleteResponse(delayAfterLoadingRaiser);
-}
+void GUI_EventsCaller::DelayCompleteResponseRaise() { delayCompleteResponse(delayAfterLoadingRaiser); }
 
-void GUI_EventsCaller::RestartEventRaiser() {
-    restartRaise(GameEventsManagerInstanceHandler());
-}
+void GUI_EventsCaller::RestartEventRaiser() { restartRaise(GameEventsManagerInstanceHandler()); }
 
 void GUI_EventsCaller::NextEventRaiser() {
     LevelControl::currentLevelNum += 1;
@@ -285,9 +277,7 @@ void GUI_EventsCaller::settingsCrossBtnEventRaiser() {
         FailedEventRaiser();
 }
 
-void GUI_EventsCaller::LevelToBeLoad(int lvlNum) {
-    LevelControl::currentLevelNum = lvlNum;
-}
+void GUI_EventsCaller::LevelToBeLoad(int lvlNum) { LevelControl::currentLevelNum = lvlNum; }
 
 void GUI_EventsCaller::QuitYesBtnClick() {
     ob::AndroidBridge& bridge = ob::android::bridge();
@@ -300,12 +290,8 @@ void GUI_EventsCaller::QuitYesBtnClick() {
 void GUI_EventsCaller::AfterLoadingRaiser(std::string name) {
     afterLoading(std::move(name), delayAfterLoadingRaiser);
 }
-void GUI_EventsCaller::AfterNextRaiser() {
-    afterNext(kAfterRestartMs);
-}
-void GUI_EventsCaller::AfterSurvivalModeRaiser() {
-    afterSurvivalMode(kAfterRestartMs);
-}
+void GUI_EventsCaller::AfterNextRaiser() { afterNext(kAfterRestartMs); }
+void GUI_EventsCaller::AfterSurvivalModeRaiser() { afterSurvivalMode(kAfterRestartMs); }
 
 void GUI_EventsCaller::registerType() {
     using C = GUI_EventsCaller;

@@ -14,7 +14,7 @@ class Slider;
 }
 
 class GUI_EventsCaller : public ob::Component {
-  public:
+public:
     /// On a mission-complete or mission-failed banner: advance the flow by itself once shown.
     bool isCallAfterLoadingRaiser = false;
     /// Milliseconds of real time waited by AfterLoadingRaiser and the delayed complete raise. >= 0.
@@ -85,7 +85,7 @@ class GUI_EventsCaller : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     ob::Ref<GameEventsManager> GameEventsManagerInstance;
     GameEventsManager* GameEventsManagerInstanceHandler();
 

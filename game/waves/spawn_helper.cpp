@@ -25,8 +25,9 @@ void SpawnHelper::DetachFromWave() {
         p.currentlySpawned -= 1;
         if (_myWave >= 0 && _myWave < int(spawner->_Waves.size())) {
             auto& zombies = spawner->_Waves[std::size_t(_myWave)]._myZombies;
-            auto mine = std::find_if(zombies.begin(), zombies.end(),
-                                     [this](const ob::Ref<ob::GameObject>& z) { return z.get() == &gameObject(); });
+            auto mine =
+                std::find_if(zombies.begin(), zombies.end(),
+                             [this](const ob::Ref<ob::GameObject>& z) { return z.get() == &gameObject(); });
             if (mine != zombies.end()) zombies.erase(mine);
         }
         spawner->startRoutine(spawner->StartWave(false));

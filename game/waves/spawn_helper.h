@@ -10,7 +10,7 @@ namespace Zedra {
 class WaveSpawner;
 
 class SpawnHelper : public ob::Component {
-  public:
+public:
     /// Index of the zombie's wave.
     int _myWave = 0;
     /// The spawn point it was placed at.

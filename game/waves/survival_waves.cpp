@@ -53,7 +53,8 @@ bool giveWaveToSpawner(LevelControl& level, const PlayedEntry& wave, ob::Transfo
         if (!brain) continue;
         w._ZombieTypes.emplace_back(brain);
         // The level's candidate points are where its zombies can walk from to the player.
-        if (j >= zombies->zombiesPos.size() || zombies->zombiesPos[j].myLevelZombiesRandomPos.empty()) continue;
+        if (j >= zombies->zombiesPos.size() || zombies->zombiesPos[j].myLevelZombiesRandomPos.empty())
+            continue;
         const glm::vec3 at = zombies->zombiesPos[j].myLevelZombiesRandomPos.front();
         bool known = false;
         for (const Zedra::WaveSpawnPoint& p : spawner->_SpawnPoints)

@@ -22,9 +22,7 @@ const glm::quat kUnrotated(1.0f, 0.0f, 0.0f, 0.0f);
 
 }  // namespace
 
-void WaveSpawner::onCreate() {
-    _soundProperties.Initialize(gameObject());
-}
+void WaveSpawner::onCreate() { _soundProperties.Initialize(gameObject()); }
 
 void WaveSpawner::onStart() {
     ob::GameObject* banner = ob::Engine::current().find(kBannerObjectName);
@@ -116,10 +114,16 @@ ob::Routine WaveSpawner::StartWave(bool shouldPlayStartClip) {
         showBanner("All waves Survived !");
         co_return;
     }
+    // Several routines can be pending (one per death). One that waits while another ends the wave would
+    // count the new wave's delay a second time and release it early, without its start sound: once the
+    // wave has moved on, the routine that moved it owns the delay.
+    const int wave = _currentWave;
     if (_currentWaveTotalZombies >= _Waves[std::size_t(_currentWave)].NoOfZombies) co_await ob::nextFrame();
+    if (_currentWave != wave) co_return;
     while (_delayTimer <= WaveStartDelay) {
         _delayTimer += ob::gameTime().deltaTime;
         co_await ob::nextFrame();
+        if (_currentWave != wave) co_return;
     }
     SpawnThisWaveZombies(shouldPlayStartClip);
 }

@@ -16,7 +16,7 @@
 namespace Zedra {
 
 class WaveSpawner : public ob::Component {
-  public:
+public:
     /// What the waves attack (the player).
     ob::Ref<ob::Transform> Target;
     /// Metres: a spawn point is used only this close to Target (distance <= this).
@@ -60,7 +60,7 @@ class WaveSpawner : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     ob::GameObject* createInactiveCopy(const ZedraZombieStateManager& zombieType, int w);
     void showBanner(std::string text);
 };

@@ -27,13 +27,20 @@ ob::Task AfterGameStart(ob::Ref<ZedraZombieStateManager> self) {
 
 const char* zombieStateName(ZombieStates s) {
     switch (s) {
-        case ZombieStates::Idle: return "Idle";
-        case ZombieStates::Patrolling: return "Patrolling";
-        case ZombieStates::Chasing: return "Chasing";
-        case ZombieStates::Hit: return "Hit";
-        case ZombieStates::Attacking: return "Attacking";
-        case ZombieStates::Eating: return "Eating";
-        case ZombieStates::Die: return "Die";
+        case ZombieStates::Idle:
+            return "Idle";
+        case ZombieStates::Patrolling:
+            return "Patrolling";
+        case ZombieStates::Chasing:
+            return "Chasing";
+        case ZombieStates::Hit:
+            return "Hit";
+        case ZombieStates::Attacking:
+            return "Attacking";
+        case ZombieStates::Eating:
+            return "Eating";
+        case ZombieStates::Die:
+            return "Die";
     }
     return "?";
 }
@@ -66,9 +73,7 @@ ob::Component* ZedraZombieStateManager::spawnHelper() const {
     return nullptr;
 }
 
-bool ZedraZombieStateManager::hasSpawnHelper() const {
-    return spawnHelper() != nullptr;
-}
+bool ZedraZombieStateManager::hasSpawnHelper() const { return spawnHelper() != nullptr; }
 
 void ZedraZombieStateManager::chaseSpawnTarget() {
     ob::Component* helper = spawnHelper();
@@ -188,13 +193,25 @@ void ZedraZombieStateManager::identifyState() {
 
 void ZedraZombieStateManager::dispatch() {
     switch (currentZombieState) {
-        case ZombieStates::Idle: idleBehaviour.Idle(); break;
-        case ZombieStates::Patrolling: patrolBehaviour.Patrol(); break;
-        case ZombieStates::Chasing: chaseBehaviour.Chase(); break;
-        case ZombieStates::Hit: break;
-        case ZombieStates::Attacking: attackBehaviour.Attack(); break;
-        case ZombieStates::Eating: eatingBehaviour.Eat(); break;
-        case ZombieStates::Die: break;
+        case ZombieStates::Idle:
+            idleBehaviour.Idle();
+            break;
+        case ZombieStates::Patrolling:
+            patrolBehaviour.Patrol();
+            break;
+        case ZombieStates::Chasing:
+            chaseBehaviour.Chase();
+            break;
+        case ZombieStates::Hit:
+            break;
+        case ZombieStates::Attacking:
+            attackBehaviour.Attack();
+            break;
+        case ZombieStates::Eating:
+            eatingBehaviour.Eat();
+            break;
+        case ZombieStates::Die:
+            break;
     }
     drawGizmos.DrawAIGizmos(agent(), &sightBehaviour);
 }
@@ -256,7 +273,8 @@ void ZedraZombieStateManager::OnDestinationReached() {
     ob::log::info("Destination Reached");
     if (ob::NavMeshAgent* a = agent()) a->isStopped = true;
     _globalDelayTimer = 0.0f;
-    if (ob::Transform* marker = chaseBehaviour.lastPlayerPosition.get()) marker->gameObject().setActive(false);
+    if (ob::Transform* marker = chaseBehaviour.lastPlayerPosition.get())
+        marker->gameObject().setActive(false);
     patrolBehaviour.resetPath = true;
     setState(ZombieStates::Idle);
 }

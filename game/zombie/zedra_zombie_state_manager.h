@@ -94,7 +94,7 @@ class ZedraZombieStateManager : public ob::Component, public ZombieTarget {
 
     static void registerType();
 
-  private:
+private:
     void identifyState();
     void dispatch();
     void giveRenderersFader();

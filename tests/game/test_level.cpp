@@ -22,12 +22,10 @@ struct WaveCase {
     bool advances;
 };
 
-void PrintTo(const WaveCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const WaveCase& c, std::ostream* os) { *os << c.name; }
 
 class SurvivalWaveRule : public GameTest, public ::testing::WithParamInterface<WaveCase> {
-  protected:
+protected:
     void SetUp() override {
         // Entry totals 3, 5, 7: level N plays entry N - 1.
         LevelControl& level = engine.createObject("LevelControl").addComponent<LevelControl>();
@@ -59,21 +57,22 @@ TEST_P(SurvivalWaveRule, AdvancesOnlyInSurvivalModeWhenTheKillsEqualTheEntryTota
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SurvivalWaveRule,
-                         ::testing::Values(WaveCase{"ModeUnset", "", 2, 5, false},
-                                           WaveCase{"SurvivalFifthKillOfFive", "SurvivalMode", 2, 5, true},
-                                           WaveCase{"SurvivalFourthKillOfFive", "SurvivalMode", 2, 4, false},
-                                           WaveCase{"SurvivalKillsPastTheTotal", "SurvivalMode", 2, 6, false},
-                                           WaveCase{"SurvivalOtherEntrysTotal", "SurvivalMode", 2, 3, false},
-                                           WaveCase{"SurvivalFirstEntry", "SurvivalMode", 1, 3, true},
-                                           WaveCase{"MissionMode", "MissionMode", 2, 5, false},
-                                           WaveCase{"ModeInOtherCase", "survivalmode", 2, 5, false},
-                                           WaveCase{"LevelPastTheTable", "SurvivalMode", 4, 0, false},
-                                           // Past the end: entry 1 again (total 3) with a quarter more.
-                                           WaveCase{"PastTheTableAtItsEndlessTotal", "SurvivalMode", 4, 4, true},
-                                           WaveCase{"PastTheTableAtTheEntrysOwnTotal", "SurvivalMode", 4, 3, false},
-                                           WaveCase{"LevelZero", "SurvivalMode", 0, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SurvivalWaveRule,
+    ::testing::Values(WaveCase{"ModeUnset", "", 2, 5, false},
+                      WaveCase{"SurvivalFifthKillOfFive", "SurvivalMode", 2, 5, true},
+                      WaveCase{"SurvivalFourthKillOfFive", "SurvivalMode", 2, 4, false},
+                      WaveCase{"SurvivalKillsPastTheTotal", "SurvivalMode", 2, 6, false},
+                      WaveCase{"SurvivalOtherEntrysTotal", "SurvivalMode", 2, 3, false},
+                      WaveCase{"SurvivalFirstEntry", "SurvivalMode", 1, 3, true},
+                      WaveCase{"MissionMode", "MissionMode", 2, 5, false},
+                      WaveCase{"ModeInOtherCase", "survivalmode", 2, 5, false},
+                      WaveCase{"LevelPastTheTable", "SurvivalMode", 4, 0, false},
+                      // Past the end: entry 1 again (total 3) with a quarter more.
+                      WaveCase{"PastTheTableAtItsEndlessTotal", "SurvivalMode", 4, 4, true},
+                      WaveCase{"PastTheTableAtTheEntrysOwnTotal", "SurvivalMode", 4, 3, false},
+                      WaveCase{"LevelZero", "SurvivalMode", 0, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Survival is endless: past the table's end the last three entries come round again, each round with a
 // quarter more zombies (rounded up, at most 60) and half again their health (at most ×8).
@@ -88,17 +87,18 @@ TEST(PlayedEntry, SurvivalRepeatsTheLastEntriesWithMoreAndTougherZombiesAndNever
         int total;
         float health;
     };
-    for (const Case c : {Case{1, true, 0, 0, 3, 1.0f}, Case{5, true, 4, 0, 9, 1.0f}, Case{5, false, 4, 0, 9, 1.0f},
-                         Case{6, false, -1, 0, 0, 1.0f},   // mission mode past the end: nothing
-                         Case{0, true, -1, 0, 0, 1.0f}, Case{-3, true, -1, 0, 0, 1.0f},
-                         Case{6, true, 2, 1, 8, 1.5f},     // 6 + ceil(6/4)
-                         Case{7, true, 3, 1, 9, 1.5f},     // 7 + ceil(7/4)
-                         Case{8, true, 4, 1, 12, 1.5f},    // 9 + ceil(9/4)
-                         Case{9, true, 2, 2, 9, 2.0f},     // round 2: 6 + 3
-                         Case{14, true, 4, 3, 16, 2.5f},   // 9 + ceil(27/4)
-                         Case{1000, true, 3, 332, 60, 8.0f},
-                         Case{std::numeric_limits<int>::max(), true, 2 + (std::numeric_limits<int>::max() - 6) % 3,
-                              (std::numeric_limits<int>::max() - 6) / 3 + 1, 60, 8.0f}}) {
+    for (const Case c :
+         {Case{1, true, 0, 0, 3, 1.0f}, Case{5, true, 4, 0, 9, 1.0f}, Case{5, false, 4, 0, 9, 1.0f},
+          Case{6, false, -1, 0, 0, 1.0f},  // mission mode past the end: nothing
+          Case{0, true, -1, 0, 0, 1.0f}, Case{-3, true, -1, 0, 0, 1.0f},
+          Case{6, true, 2, 1, 8, 1.5f},    // 6 + ceil(6/4)
+          Case{7, true, 3, 1, 9, 1.5f},    // 7 + ceil(7/4)
+          Case{8, true, 4, 1, 12, 1.5f},   // 9 + ceil(9/4)
+          Case{9, true, 2, 2, 9, 2.0f},    // round 2: 6 + 3
+          Case{14, true, 4, 3, 16, 2.5f},  // 9 + ceil(27/4)
+          Case{1000, true, 3, 332, 60, 8.0f},
+          Case{std::numeric_limits<int>::max(), true, 2 + (std::numeric_limits<int>::max() - 6) % 3,
+               (std::numeric_limits<int>::max() - 6) / 3 + 1, 60, 8.0f}}) {
         const PlayedEntry p = playedEntry(table, c.level, c.endless);
         EXPECT_EQ(p.entryIndex, c.entry) << "level " << c.level;
         EXPECT_EQ(p.mission, c.entry < 0 ? nullptr : &table[std::size_t(c.entry)]) << "level " << c.level;

@@ -19,7 +19,7 @@ TEST_F(ZombieBrain, LocksOnToThePlayerAbout100msAfterItsCreationWhereverHeIs) {
     LevelControl::isInGamePlayState = true;
     TraceCapture trace;
     ZedraZombieStateManager& z = zombie({0, 0, 0}, 180.0f);  // facing away
-    steps(4);                                               // 80 ms
+    steps(4);                                                // 80 ms
     EXPECT_NE(z.currentZombieState, ZombieStates::Chasing);
     steps(2);  // 120 ms
     EXPECT_EQ(z.currentZombieState, ZombieStates::Chasing);
@@ -96,8 +96,9 @@ TEST_F(ZombieBrain, EveryTypeIsTheOneBrainWithItsOwnValuesAndNoTwoZombiesLookAli
 }
 
 TEST_F(ZombieBrain, TheLevelPiecesLoadAsTemplates) {
-    for (const char* path : {"templates/level/PatrolPath", "templates/level/Carcass", "templates/level/NoiseMaker",
-                             "templates/level/Fire", "templates/level/VaultWall", "templates/level/Barricade"}) {
+    for (const char* path :
+         {"templates/level/PatrolPath", "templates/level/Carcass", "templates/level/NoiseMaker",
+          "templates/level/Fire", "templates/level/VaultWall", "templates/level/Barricade"}) {
         std::string error;
         EXPECT_NE(source.loadTemplate(engine, path, error), nullptr) << path << ": " << error;
     }
@@ -119,7 +120,8 @@ TEST_F(ZombieBrain, AWaveZombieChasesItsSpawnersTargetIgnoresTriggersAndLeavesTh
     ob::GameObject& point = engine.createObject("Point");
     spawner._SpawnPoints.push_back({&point.transform(), 2, 1});
     spawner._Waves.emplace_back()._myZombies.emplace_back(&z.gameObject());
-    z.gameObject().addComponent<Zedra::SpawnHelper>().Initialize(&goal.transform(), 0, &point.transform(), &spawner);
+    z.gameObject().addComponent<Zedra::SpawnHelper>().Initialize(&goal.transform(), 0, &point.transform(),
+                                                                 &spawner);
     steps(2);  // its first physics step comes after its start
     EXPECT_EQ(z.currentZombieState, ZombieStates::Chasing) << "from its first step";
     EXPECT_EQ(z.chaseBehaviour.targetPosition.get(), &goal.transform());

@@ -11,7 +11,7 @@ using namespace zombietest;
 namespace {
 
 class ZombieHealthTest : public ZombieTest {
-  protected:
+protected:
     /// A level controller whose table has one entry of `total` zombies, its kill label, and the
     /// gameplay channel EnemyDie heard by a probe.
     LevelControl& level(int total) {
@@ -21,7 +21,8 @@ class ZombieHealthTest : public ZombieTest {
         m.numOfTotalZombiesInMission = total;
         lc.playerMissionInfo.push_back(m);
         lc.enemiesRemainingTxt = &engine.createObject("Kills").addComponent<ob::ui::RichText>();
-        GamePlayEventsManager& events = engine.createObject("GamePlayEventsManager").addComponent<GamePlayEventsManager>();
+        GamePlayEventsManager& events =
+            engine.createObject("GamePlayEventsManager").addComponent<GamePlayEventsManager>();
         GameEvent& enemyDie = channel("EnemyDie");
         events.EnemyDie = &enemyDie;
         listener("EnemyDieProbe", enemyDie);
@@ -88,8 +89,10 @@ TEST_F(ZombieHealthTest, AHitFreezesTheZombieInItsStateUntilTheHitStateAndTheCoo
     double released = -1;
     for (int k = 0; k < 200 && released < 0; ++k) {
         steps(1);
-        if (!z.ZombieHealthStats.DisableMotion && !z.ZombieHealthStats.cooldown) released = engine.time().time;
-        else EXPECT_LT(glm::distance(z.transform().position(), held), 0.15f) << "frozen";
+        if (!z.ZombieHealthStats.DisableMotion && !z.ZombieHealthStats.cooldown)
+            released = engine.time().time;
+        else
+            EXPECT_LT(glm::distance(z.transform().position(), held), 0.15f) << "frozen";
     }
     ASSERT_GT(released, 0.0);
     EXPECT_EQ(z.currentZombieState, ZombieStates::Chasing);
@@ -126,19 +129,18 @@ TEST_F(ZombieHealthTest, TheKillCountsOnceAndTheDeathThatCompletesTheMissionRais
     EXPECT_EQ(voice.killLines, 2) << "voice lines switched off";
 }
 
-TEST_F(ZombieHealthTest, ASurvivalKillPastTheTablesEndCountsWithOneWarningAndNoRead) {
+TEST_F(ZombieHealthTest, ASurvivalKillPastTheTablesEndCountsAgainstTheEndlessEntry) {
     ground();
     ModeSelectionManager::currentMode = ModeSelectionManager::kSurvivalMode;
-    LevelControl::currentLevelNum = 3;  // the table holds one entry
-    level(2);
+    LevelControl::currentLevelNum = 3;  // the table holds one entry: its second round past the end
+    LevelControl& lc = level(2);
     ZedraZombieStateManager& z = zombie({0, 0, 0});
     steps(1);
     ob::log::Capture log;
     z.ZombieHealthStats.onDamage(1000);
     EXPECT_EQ(LevelControl::noOfEnemiesKilled, 1);
-    int warnings = 0;
-    for (const std::string& l : log.lines()) warnings += l.find("playerMissionInfo has no entry for level 3") != std::string::npos;
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(lc.enemiesRemainingTxt->text, "1 / 3") << "2 and a half again, rounded up";
+    for (const std::string& l : log.lines()) EXPECT_EQ(l.find("no entry"), std::string::npos) << l;
 }
 
 TEST_F(ZombieHealthTest, ADeadBodyFadesAfterTheDelayAndGoesItsDropsGrowAndThePuffComesAtTwoSeconds) {

@@ -2,40 +2,14 @@
 // over the town's navmesh, bite his health at the attack cadence, die to hits, count the kills, and the
 // last kill brings the mission-complete banner. Its own executable: it needs the game's player types,
 // which the other zombie tests replace with the fixture player.
-#include "engine/ui/button.h"
-#include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
-#include "game/player/vantor_fps_controller.h"
-#include "game/screens/game_gui_assigner.h"
-#include "zombie_fixture.h"
+#include "scene_fixture.h"
 
 using namespace zombietest;
 
 namespace {
 
-class ZombieLevel : public ZombieTest {
-protected:
-    ZombieLevel() : ZombieTest(false) {
-        ob::registerUiTypes();
-        GameGUI_Assigner::resetStaticsForTests();
-    }
-    ~ZombieLevel() override { engine.scenes().setSource(nullptr); }
-
-    ob::GameObject* screen(const std::string& name) {
-        ob::GameObject* go = engine.find(name + "(Clone)");
-        return go && !go->destroyPending() ? go : nullptr;
-    }
-    bool waitFor(const std::string& name, double s) {
-        for (int k = 0; k < int(s / kStep) + 1 && !screen(name); ++k) steps(1);
-        return screen(name) != nullptr;
-    }
-    void tap(const std::string& name) {
-        ob::GameObject* go = engine.find(name);
-        ASSERT_NE(go, nullptr) << name;
-        go->getComponent<ob::ui::Button>()->press();
-        steps(1);
-    }
-};
+using ZombieLevel = ZombieSceneTest;
 
 TEST_F(ZombieLevel, Level1sZombiesHuntThePlayerBiteHisHealthAndTheirLastDeathCompletesTheMission) {
     std::string error;
@@ -49,11 +23,10 @@ TEST_F(ZombieLevel, Level1sZombiesHuntThePlayerBiteHisHealthAndTheirLastDeathCom
     tap("PlayBtn");
 
     // The scene's player: the zombies' bites reach his health.
-    VantorFPSController* player = VantorFPSController::Instance.get();
+    VantorFPSController* player = scenePlayer();
     ASSERT_NE(player, nullptr);
     ob::GameObject* me = &player->gameObject();
     EXPECT_EQ(engine.findWithTag("Player"), me);
-    player->Health.currentHealth = 10000;  // he outlives the test
     TraceCapture trace;
 
     std::vector<ZedraZombieStateManager*> horde = engine.findObjectsOfType<ZedraZombieStateManager>();
@@ -72,7 +45,7 @@ TEST_F(ZombieLevel, Level1sZombiesHuntThePlayerBiteHisHealthAndTheirLastDeathCom
         EXPECT_LE(amount, 9);
         bitten += amount;
     }
-    EXPECT_EQ(player->Health.currentHealth, 10000 - bitten) << "every bite comes off his health";
+    EXPECT_EQ(player->Health.currentHealth, 100000 - bitten) << "every bite comes off his health";
     EXPECT_EQ(trace.lines("player health ").size(), bites.size());
     int near = 0;
     for (auto* z : horde) near += glm::distance(z->transform().position(), me->transform().position()) < 2.5f;
