@@ -11,6 +11,7 @@
 #include "engine/reflect/registry.h"
 #include "game/events/lazy_instance.h"
 #include "game/extras/inventory.h"
+#include "game/level/played_entry.h"
 #include "game/player/gc_state_manager.h"
 #include "game/player/touch_controls.h"
 #include "game/player/vantor_fps_controller.h"
@@ -55,18 +56,18 @@ void CameraController::onStart() {
         charController = parent->gameObject().getComponent<ob::CharacterMotion>();
     _cameraHeadBob.Initialize();
     ToggleCursor(wantsHiddenCursor());
-    if (LevelControl* level = LevelControlInstanceHandler()) {
-        const int entry = LevelControl::currentLevelNum - 1;
-        if (entry >= 0 && entry < int(level->playerMissionInfo.size()))
-            StartingAngle = level->playerMissionInfo[entry].startingRotationAngle;
-    }
+    // Survival past the table's end faces the way of the entry it repeats.
+    if (LevelControl* level = LevelControlInstanceHandler())
+        if (const MissionsData* played = currentPlayedEntry(*level).mission)
+            StartingAngle = played->startingRotationAngle;
     // Start looking where the level faces, with no swing toward it.
     transform().setRotation(ob::eulerToQuat({currentXRot, currentYRot + StartingAngle, 0.0f}));
 }
 
 void CameraController::onUpdate() {
     ob::Engine& engine = ob::Engine::current();
-    if (ob::GameObject* briefing = engine.find("Objective_GUI(Clone)"); briefing && !briefing->destroyPending())
+    if (ob::GameObject* briefing = engine.find("Objective_GUI(Clone)");
+        briefing && !briefing->destroyPending())
         setEnabled(false);
 
     if (gc_StateManager* sensor = gc_StateManager::Instance.get()) Headbob(sensor->currentPlayerState);
@@ -120,8 +121,8 @@ bool CameraController::wantsHiddenCursor() const {
     return hideCursor && enabled() && !LevelControl::GameStatusPause && !LevelControl::isMissionCompOrFailed;
 }
 
-ob::Routine CameraController::ShakeCamera(ob::Ref<CameraController> camera, float shakeDuration, float shakeAmount,
-                                          float decreaseFactor) {
+ob::Routine CameraController::ShakeCamera(ob::Ref<CameraController> camera, float shakeDuration,
+                                          float shakeAmount, float decreaseFactor) {
     float remaining = shakeDuration;
     while (remaining > 0.0f) {
         if (!camera) co_return;
