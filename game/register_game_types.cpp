@@ -29,6 +29,7 @@
 #include "game/frontend/translate_in_axis.h"
 #include "game/frontend/volume_manager_music.h"
 #include "game/frontend/volume_manager_sound.h"
+#include "game/frontend/graphics_settings.h"
 #include "game/level/enemy_death_score_updater.h"
 #include "game/level/game_over.h"
 #include "game/level/game_score.h"
@@ -114,6 +115,7 @@ void registerGameTypes() {
     RandomPosZombiesGenerator::registerType();
     VolumeManagerMusic::registerType();
     VolumeManagerSound::registerType();
+    GraphicsSettings::registerType();
     Vantor::AudioData::registerType();
     Vantor::MainMenuAudioManager::registerType();
 

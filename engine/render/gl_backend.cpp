@@ -2,12 +2,14 @@
 // space; triangles wound with cross(b − a, c − a) facing out appear clockwise on screen, hence GL_CW.
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
 #include "engine/render/gl_resources.h"
 #include "engine/render/gl_shaders.h"
+#include "engine/render/gl_timer.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
 
@@ -18,7 +20,7 @@ namespace {
 using namespace gl;
 
 class GlBackend final : public RenderBackend {
-  public:
+public:
     bool init() {
         if (!programs_.build()) return false;
         glGenBuffers(1, &instances_);
@@ -28,12 +30,14 @@ class GlBackend final : public RenderBackend {
         glGenVertexArrays(1, &particleVao_);
         glGenVertexArrays(1, &lineVao_);
         glGenVertexArrays(1, &uiVao_);
-        if (!resources_.init(RenderSystem::kShadowMapSize, instances_)) return false;
+        if (!resources_.init(instances_)) return false;
+        timer_.init();
         setupDynamicVaos();
         return glGetError() == GL_NO_ERROR;
     }
 
     ~GlBackend() override {
+        timer_.destroy();
         resources_.destroy();
         programs_.destroy();
         for (GLuint* b : {&instances_, &dynamic_, &dynamicIndices_})
@@ -44,7 +48,7 @@ class GlBackend final : public RenderBackend {
 
     bool hasGpu() const override { return true; }
 
-    void beginFrame(glm::ivec2 screen) override {
+    void beginFrame(glm::ivec2 screen, float sceneScale) override {
         if (GLenum e = glGetError(); e != GL_NO_ERROR && !errorLogged_) {
             log::error("GL error 0x", std::hex, unsigned(e), " during the last frame");
             errorLogged_ = true;
@@ -55,16 +59,27 @@ class GlBackend final : public RenderBackend {
         resources_.collect();
         glFrontFace(GL_CW);
         glDisable(GL_DITHER);
+        timer_.begin();
+        scene_ = nullptr;
+        sceneSize_ = screen;
+        if (sceneScale < 0.999f) {
+            const glm::ivec2 size =
+                glm::max(glm::ivec2(glm::round(glm::vec2(screen) * sceneScale)), glm::ivec2(1));
+            scene_ = resources_.ensureSceneTarget(size);
+            if (scene_) sceneSize_ = size;
+        }
     }
 
     void drawShadows(const ShadowPass& pass) override {
-        if (!pass.enabled) return;
+        if (!pass.enabled || !resources_.ensureShadowMaps(pass.mapSize)) {
+            sampledShadowMap_ = 0;
+            return;
+        }
+        if (!pass.redrawStatic && !pass.redrawDynamic) return;  // the map drawn before still holds
         const int size = resources_.shadowMapSize();
-        glBindFramebuffer(GL_FRAMEBUFFER, resources_.shadowFramebuffer());
         glViewport(0, 0, size, size);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
@@ -75,11 +90,42 @@ class GlBackend final : public RenderBackend {
         glUniformMatrix4fv(programs_.shadow.lightViewProjection, 1, GL_FALSE,
                            glm::value_ptr(pass.lightViewProjection));
         uploadInstances(pass.instances);
-        for (const DrawBatch& b : pass.batches) drawBatch(b);
+        const DepthMap& still = resources_.staticShadowMap();
+        const DepthMap& frame = resources_.frameShadowMap();
+        if (pass.redrawStatic) {
+            glBindFramebuffer(GL_FRAMEBUFFER, still.framebuffer);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            for (const DrawBatch& b : pass.staticBatches) drawBatch(b);
+        }
+        sampledShadowMap_ = still.texture;
+        if (pass.redrawDynamic && !pass.dynamicBatches.empty()) {
+            // The movers over a copy of the static layer.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, still.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.framebuffer);
+            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+            for (const DrawBatch& b : pass.dynamicBatches) drawBatch(b);
+            sampledShadowMap_ = frame.texture;
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         lightViewProjection_ = pass.lightViewProjection;
     }
+
+    void endScene() override {
+        if (!scene_) return;
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, screen_.x, screen_.y, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scene_ = nullptr;
+    }
+
+    void endFrame() override { timer_.end(); }
+    float gpuMs() const override { return timer_.lastMs(); }
 
     void drawView(const ViewPass& pass, const SceneLighting& light) override {
         const GpuTexture* target = nullptr;
@@ -87,8 +133,17 @@ class GlBackend final : public RenderBackend {
             target = &resources_.texture(pass.target);
             if (!target->renderTarget || !target->framebuffer) return;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
-        const glm::ivec4 v = pass.viewport;
+        glm::ivec4 v = pass.viewport;
+        GLuint framebuffer = target ? target->framebuffer : 0;
+        if (!target && scene_) {
+            // Views of the screen go to the scaled image.
+            framebuffer = scene_->framebuffer;
+            const glm::vec2 k = glm::vec2(sceneSize_) / glm::vec2(screen_);
+            const glm::ivec2 lo = glm::ivec2(glm::round(glm::vec2(v.x, v.y) * k));
+            const glm::ivec2 hi = glm::ivec2(glm::round(glm::vec2(v.x + v.z, v.y + v.w) * k));
+            v = {lo, glm::max(hi - lo, glm::ivec2(1))};
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(v.x, v.y, v.z, v.w);
         glScissor(v.x, v.y, v.z, v.w);
         glEnable(GL_SCISSOR_TEST);
@@ -171,7 +226,7 @@ class GlBackend final : public RenderBackend {
     int drawCalls() const override { return drawCalls_; }
     long triangles() const override { return triangles_; }
 
-  private:
+private:
     void setupDynamicVaos() {
         glBindVertexArray(particleVao_);
         glBindBuffer(GL_ARRAY_BUFFER, dynamic_);
@@ -239,13 +294,13 @@ class GlBackend final : public RenderBackend {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
         glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
-        const float texel = 1.0f / float(resources_.shadowMapSize());
+        const float texel = 1.0f / float(std::max(1, resources_.shadowMapSize()));
         glUniform1f(p.normalOffset, 0.04f);
         glUniform1f(p.shadowTexel, texel);
         glUniform3fv(p.sunDirection, 1, glm::value_ptr(light.sunDirection));
         glUniform3fv(p.sunColor, 1, glm::value_ptr(light.sunColor));
         glUniform1f(p.shadowStrength, light.shadowStrength);
-        glUniform1f(p.shadowsOn, pass.shadows ? 1.0f : 0.0f);
+        glUniform1f(p.shadowsOn, pass.shadows && sampledShadowMap_ ? 1.0f : 0.0f);
         glUniform3fv(p.ambientSky, 1, glm::value_ptr(light.ambientSky));
         glUniform3fv(p.ambientGround, 1, glm::value_ptr(light.ambientGround));
         glUniform3fv(p.fogColor, 1, glm::value_ptr(light.fogColor));
@@ -253,7 +308,7 @@ class GlBackend final : public RenderBackend {
         glUniform1f(p.fogOn, pass.fog ? 1.0f : 0.0f);
         glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.cameraPosition));
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, resources_.shadowMap());
+        glBindTexture(GL_TEXTURE_2D, sampledShadowMap_);
         glUniform1i(p.shadowMap, 1);
         glActiveTexture(GL_TEXTURE0);
 
@@ -335,6 +390,10 @@ class GlBackend final : public RenderBackend {
 
     Programs programs_;
     Resources resources_;
+    GpuTimer timer_;
+    const SceneTarget* scene_ = nullptr;  // this frame's scaled scene image, until endScene
+    glm::ivec2 sceneSize_{1, 1};
+    GLuint sampledShadowMap_ = 0;  // the map the lit views read: the static layer or the frame's
     GLuint instances_ = 0, dynamic_ = 0, dynamicIndices_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, lineVao_ = 0, uiVao_ = 0;
     std::vector<uint32_t> indexScratch_;

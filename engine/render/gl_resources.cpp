@@ -31,34 +31,85 @@ void bindInstanceAttributes(GLuint instanceBuffer, GLintptr offset) {
     glVertexAttribDivisor(kInstanceColor, 1);
 }
 
-bool Resources::init(int shadowMapSize, GLuint instanceBuffer) {
+bool Resources::init(GLuint instanceBuffer) {
     instanceBuffer_ = instanceBuffer;
     TextureStore::Entry e;
     e.width = e.height = 1;
     e.pixels = [] { return makeImage(1, 1, 255, 255, 255, 255); };
-    if (!upload(white_, e)) return false;
+    return upload(white_, e);
+}
 
-    shadowMapSize_ = shadowMapSize;
-    glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+bool Resources::ensureShadowMaps(int size) {
+    if (size == shadowMapSize_ && shadowMaps_[0].texture) return true;
+    releaseShadowMaps();
+    bool complete = true;
+    for (DepthMap& m : shadowMaps_) {
+        glGenTextures(1, &m.texture);
+        glBindTexture(GL_TEXTURE_2D, m.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &m.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.texture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        log::error("shadow map framebuffer ", size, "x", size, " incomplete");
+        releaseShadowMaps();
+        return false;
+    }
+    shadowMapSize_ = size;
+    return true;
+}
+
+const SceneTarget* Resources::ensureSceneTarget(glm::ivec2 size) {
+    if (scene_.framebuffer && scene_.size == size) return &scene_;
+    releaseSceneTarget();
+    glGenRenderbuffers(1, &scene_.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glGenRenderbuffers(1, &scene_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &scene_.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) log::error("shadow map framebuffer incomplete");
-    return complete;
+    if (!complete) {
+        log::error("scene target ", size.x, "x", size.y, " incomplete");
+        releaseSceneTarget();
+        return nullptr;
+    }
+    scene_.size = size;
+    return &scene_;
+}
+
+void Resources::releaseShadowMaps() {
+    for (DepthMap& m : shadowMaps_) {
+        if (m.texture) glDeleteTextures(1, &m.texture);
+        if (m.framebuffer) glDeleteFramebuffers(1, &m.framebuffer);
+        m = {};
+    }
+    shadowMapSize_ = 0;
+}
+
+void Resources::releaseSceneTarget() {
+    if (scene_.framebuffer) glDeleteFramebuffers(1, &scene_.framebuffer);
+    if (scene_.color) glDeleteRenderbuffers(1, &scene_.color);
+    if (scene_.depth) glDeleteRenderbuffers(1, &scene_.depth);
+    scene_ = {};
 }
 
 void Resources::destroy() {
@@ -67,9 +118,8 @@ void Resources::destroy() {
     meshes_.clear();
     textures_.clear();
     release(white_);
-    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
-    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
-    shadowMap_ = shadowFramebuffer_ = 0;
+    releaseShadowMaps();
+    releaseSceneTarget();
 }
 
 void Resources::release(GpuMesh& m) {

@@ -3,6 +3,7 @@
 // engine/render; every call needs the GL context current.
 #include <GLES3/gl3.h>
 
+#include <glm/glm.hpp>
 #include <unordered_map>
 
 #include "engine/render/mesh_store.h"
@@ -25,10 +26,21 @@ struct GpuTexture {
     bool renderTarget = false;
 };
 
+/// A depth texture with its framebuffer, sampled with depth comparison.
+struct DepthMap {
+    GLuint texture = 0, framebuffer = 0;
+};
+
+/// The 3D views' image when drawn below screen size: colour and depth.
+struct SceneTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    glm::ivec2 size{0};
+};
+
 class Resources {
-  public:
-    /// Makes the white texture and the shadow map. False (logged) on failure.
-    bool init(int shadowMapSize, GLuint instanceBuffer);
+public:
+    /// Makes the white texture. False (logged) on failure.
+    bool init(GLuint instanceBuffer);
     void destroy();
 
     /// The uploaded mesh (uploading it first if new or changed), or nullptr for a stale handle.
@@ -38,11 +50,16 @@ class Resources {
     /// Frees GPU copies whose CPU entry is gone. Call once a frame.
     void collect();
 
-    GLuint shadowFramebuffer() const { return shadowFramebuffer_; }
-    GLuint shadowMap() const { return shadowMap_; }
+    /// The shadow maps at `size` pixels a side, made again when the size changes (their contents are
+    /// lost then). False (logged) when they cannot be made.
+    bool ensureShadowMaps(int size);
+    const DepthMap& staticShadowMap() const { return shadowMaps_[0]; }
+    const DepthMap& frameShadowMap() const { return shadowMaps_[1]; }
     int shadowMapSize() const { return shadowMapSize_; }
+    /// The scaled scene image at `size` pixels, made again when the size changes; nullptr on failure.
+    const SceneTarget* ensureSceneTarget(glm::ivec2 size);
 
-  private:
+private:
     void release(GpuMesh& m);
     void release(GpuTexture& t);
     bool upload(GpuTexture& t, const TextureStore::Entry& e);
@@ -51,8 +68,11 @@ class Resources {
     std::unordered_map<TextureId, GpuTexture> textures_;
     GpuTexture white_;
     GLuint instanceBuffer_ = 0;
-    GLuint shadowFramebuffer_ = 0, shadowMap_ = 0;
+    void releaseShadowMaps();
+    void releaseSceneTarget();
+    DepthMap shadowMaps_[2];
     int shadowMapSize_ = 0;
+    SceneTarget scene_;
 };
 
 /// Points the instance attributes (model matrix, colour) of the bound VAO at `offset` bytes of the

@@ -11,14 +11,16 @@ long meshTriangles(MeshHandle h) {
 }
 
 class NullBackend final : public RenderBackend {
-  public:
+public:
     bool hasGpu() const override { return false; }
-    void beginFrame(glm::ivec2) override {
+    void beginFrame(glm::ivec2, float) override {
         drawCalls_ = 0;
         triangles_ = 0;
     }
     void drawShadows(const ShadowPass& pass) override {
-        if (pass.enabled) countBatches(pass.batches);
+        if (!pass.enabled) return;
+        if (pass.redrawStatic) countBatches(pass.staticBatches);
+        if (pass.redrawDynamic) countBatches(pass.dynamicBatches);
     }
     void drawView(const ViewPass& pass, const SceneLighting&) override {
         if (pass.clear == CameraClearFlags::Sky) ++drawCalls_;
@@ -33,7 +35,7 @@ class NullBackend final : public RenderBackend {
     int drawCalls() const override { return drawCalls_; }
     long triangles() const override { return triangles_; }
 
-  private:
+private:
     void countBatches(const std::vector<DrawBatch>& batches) {
         for (const DrawBatch& b : batches) {
             ++drawCalls_;
@@ -46,8 +48,6 @@ class NullBackend final : public RenderBackend {
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> createNullBackend() {
-    return std::make_unique<NullBackend>();
-}
+std::unique_ptr<RenderBackend> createNullBackend() { return std::make_unique<NullBackend>(); }
 
 }  // namespace ob

@@ -16,12 +16,18 @@ uint64_t nextEffectSeed() {
     return counter;
 }
 
-float mix(float a, float b, float t) {
-    return a + (b - a) * t;
-}
+float mix(float a, float b, float t) { return a + (b - a) * t; }
 }  // namespace
 
+namespace {
+float gEmissionScale = 1.0f;
+}
+
 ParticleEffect::ParticleEffect() : rng_(nextEffectSeed()) {}
+
+void ParticleEffect::setEmissionScale(float scale) { gEmissionScale = std::clamp(scale, 0.0f, 1.0f); }
+
+float ParticleEffect::emissionScale() { return gEmissionScale; }
 
 void ParticleEffect::play() {
     played_ = true;
@@ -30,16 +36,15 @@ void ParticleEffect::play() {
     emitCarry_ = 0.0f;
     const ParticleSettings& s = settings;
     emitting_ = s.rate > 0.0f && (s.looping || s.duration > 0.0f);
-    emit(std::clamp(s.burst, 0, 10000));
+    const int burst = std::clamp(s.burst, 0, 10000);
+    // A burst keeps at least one particle: an effect thinned out must still be seen.
+    emit(burst > 0 && gEmissionScale > 0.0f ? std::max(1, int(std::lround(float(burst) * gEmissionScale)))
+                                            : 0);
 }
 
-void ParticleEffect::stop() {
-    emitting_ = false;
-}
+void ParticleEffect::stop() { emitting_ = false; }
 
-void ParticleEffect::clear() {
-    particles_.clear();
-}
+void ParticleEffect::clear() { particles_.clear(); }
 
 float ParticleEffect::sizeOf(const Particle& p) const {
     const float t = std::clamp(p.age / std::max(p.lifetime, 1e-4f), 0.0f, 1.0f);
@@ -98,7 +103,7 @@ void ParticleEffect::simulate(float dt) {
             span = std::max(0.0f, dt - (emitTime_ - s.duration));
             emitting_ = false;
         }
-        emitCarry_ += std::clamp(s.rate, 0.0f, 10000.0f) * span;
+        emitCarry_ += std::clamp(s.rate, 0.0f, 10000.0f) * gEmissionScale * span;
         const int n = int(emitCarry_);
         emitCarry_ -= float(n);
         emit(n);

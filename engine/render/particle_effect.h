@@ -42,7 +42,7 @@ struct Particle {
 };
 
 class ParticleEffect : public Component {
-  public:
+public:
     ParticlePreset preset = ParticlePreset::Custom;
     /// Replaced by the preset's values when the effect is created, unless the preset is Custom.
     ParticleSettings settings;
@@ -69,6 +69,11 @@ class ParticleEffect : public Component {
 
     static ParticleSettings presetSettings(ParticlePreset preset);
 
+    /// Fraction of every effect's particles really emitted (bursts and rates), 0..1; 1 until set. The
+    /// renderer sets it from its graphics quality.
+    static void setEmissionScale(float scale);
+    static float emissionScale();
+
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
@@ -76,7 +81,7 @@ class ParticleEffect : public Component {
 
     static void registerType();
 
-  private:
+private:
     void emit(int count);
     void simulate(float dt);
 

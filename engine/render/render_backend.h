@@ -41,11 +41,18 @@ struct SceneLighting {
     glm::vec3 skyHorizon{0.5f};
 };
 
+/// The sun's shadow map in two layers: what never moves (the level's blocks), drawn again only when the
+/// light's box or those blocks change, and what moves, drawn over a copy of the first only when some
+/// mover changed. A frame where nothing changed draws nothing.
 struct ShadowPass {
     bool enabled = false;
+    int mapSize = 2048;  ///< pixels of the map's side
     glm::mat4 lightViewProjection{1.0f};
+    bool redrawStatic = true;   ///< the static layer must be drawn again (staticBatches are filled)
+    bool redrawDynamic = true;  ///< the frame's map must be made again from the static layer and movers
     std::vector<InstanceData> instances;
-    std::vector<DrawBatch> batches;
+    std::vector<DrawBatch> staticBatches;
+    std::vector<DrawBatch> dynamicBatches;  ///< empty: the static layer is the whole map
 };
 
 struct ParticleVertex {
@@ -76,12 +83,19 @@ struct ViewPass {
 };
 
 class RenderBackend {
-  public:
+public:
     virtual ~RenderBackend() = default;
     /// True when pixels are really drawn.
     virtual bool hasGpu() const = 0;
-    /// Starts a frame drawn onto a screen of this many pixels; resets the counters.
-    virtual void beginFrame(glm::ivec2 screen) = 0;
+    /// Starts a frame drawn onto a screen of this many pixels; resets the counters. Views drawn to the
+    /// screen go to an image `sceneScale` (0.25..1) times that size until endScene.
+    virtual void beginFrame(glm::ivec2 screen, float sceneScale) = 0;
+    /// The views of the screen are drawn: the scaled image is stretched onto the screen (the UI follows).
+    virtual void endScene() {}
+    /// Everything of the frame has been given (before it is presented).
+    virtual void endFrame() {}
+    /// GPU milliseconds of a recent frame; negative where the driver cannot time it.
+    virtual float gpuMs() const { return -1.0f; }
     virtual void drawShadows(const ShadowPass& pass) = 0;
     virtual void drawView(const ViewPass& pass, const SceneLighting& lighting) = 0;
     virtual void drawUi(const UiDrawList& list) = 0;

@@ -16,12 +16,8 @@ namespace ob {
 
 namespace {
 
-glm::vec3 rgb(const Color& c) {
-    return {c.r, c.g, c.b};
-}
-glm::vec4 rgba(const Color& c) {
-    return {c.r, c.g, c.b, c.a};
-}
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 uint32_t hash32(uint32_t x) {
     x ^= x >> 16;
@@ -42,9 +38,20 @@ glm::vec4 blockColor(const StaticBox& b, uint32_t seed) {
     return {grey + warm, grey, grey - warm, 1.0f};
 }
 
-bool sortByMesh(const SceneItem* a, const SceneItem* b) {
-    return a->mesh.index < b->mesh.index;
-}
+// FNV-1a over raw bytes: a frame's casters are a few hundred matrices.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        bytes(&v, sizeof v);
+    }
+};
+
+bool sortByMesh(const SceneItem* a, const SceneItem* b) { return a->mesh.index < b->mesh.index; }
 
 void appendBatches(const std::vector<const SceneItem*>& items, bool fade,
                    std::vector<InstanceData>& instances, std::vector<DrawBatch>& batches) {
@@ -141,6 +148,7 @@ void SceneGatherer::addStaticGeometry(Engine& engine, SceneFrame& out) {
             item.color = blockColor(b, ++seed);
             item.bounds = MeshStore::instance().bounds(box.mesh).transformed(item.model);
             item.layerBit = layerBit;
+            item.isStatic = true;
             out.items.push_back(item);
         }
         if (g->meshIndices.size() < 3) continue;
@@ -167,6 +175,7 @@ void SceneGatherer::addStaticGeometry(Engine& engine, SceneFrame& out) {
         item.model = world;
         item.bounds = MeshStore::instance().bounds(cached.mesh).transformed(world);
         item.layerBit = layerBit;
+        item.isStatic = true;
         out.items.push_back(item);
     }
     for (auto it = staticMeshes_.begin(); it != staticMeshes_.end();) {
@@ -203,12 +212,16 @@ void buildViewPass(const SceneFrame& frame, Camera& camera, TextureId target, gl
 
     const Frustum frustum = Frustum::fromMatrix(out.viewProjection);
     const uint32_t mask = uint32_t(camera.cullingMask);
+    const float reach = camera.projection == CameraProjection::Perspective ? frame.drawDistance : 1e9f;
     static thread_local std::vector<const SceneItem*> opaque, fading;
     opaque.clear();
     fading.clear();
     for (const SceneItem& item : frame.items) {
         if (!(mask & item.layerBit)) continue;
-        if (!frustum.intersects(item.bounds)) {
+        const bool tooFar =
+            glm::distance(item.bounds.center(), out.cameraPosition) - glm::length(item.bounds.extents()) >
+            reach;
+        if (tooFar || !frustum.intersects(item.bounds)) {
             ++counts.culled;
             continue;
         }
@@ -248,12 +261,18 @@ void buildViewPass(const SceneFrame& frame, Camera& camera, TextureId target, gl
     }
 }
 
-void buildShadowPass(const SceneFrame& frame, const Camera& camera, int mapSize, ShadowPass& out,
-                     SceneCounts& counts) {
+void buildShadowPass(const SceneFrame& frame, const Camera& camera, int mapSize, ShadowCache& cache,
+                     ShadowPass& out, SceneCounts& counts) {
     out.instances.clear();
-    out.batches.clear();
-    out.enabled = frame.sunShadows;
-    if (!out.enabled) return;
+    out.staticBatches.clear();
+    out.dynamicBatches.clear();
+    out.mapSize = mapSize;
+    out.enabled = frame.sunShadows && mapSize > 0;
+    out.redrawStatic = out.redrawDynamic = false;
+    if (!out.enabled) {
+        cache.valid = false;
+        return;
+    }
 
     // The part of the view that gets shadows: the frustum cut at the shadow distance.
     const float farPlane = std::min(frame.shadowDistance, camera.farClipPlane);
@@ -273,26 +292,52 @@ void buildShadowPass(const SceneFrame& frame, const Camera& camera, int mapSize,
     for (const glm::vec3& c : corners) radius = std::max(radius, glm::distance(c, center));
     radius = std::ceil(radius);
 
-    // Light space: rotation only; the box snaps to whole texels so shadows do not crawl as the view moves.
+    // Light space: rotation only. The box's centre snaps to a grid a quarter of its size, and the box
+    // grows by one grid step so the view still fits: the map stays put while the view turns and walks.
     const glm::mat3 lightRot = glm::mat3_cast(lookRotation(frame.lighting.sunDirection));
     const glm::mat3 toLight = glm::transpose(lightRot);
-    glm::vec3 c = toLight * center;
-    const float texel = 2.0f * radius / float(mapSize);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
+    const float step = std::max(1.0f, std::floor(radius * 0.25f));
+    radius += step;
+    const glm::vec3 c = glm::floor(toLight * center / step + 0.5f) * step;
     const float behind = 80.0f;  // casters between the sun and the view box still throw shadows into it
     const glm::mat4 ortho = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
                                             c.z - radius - behind, c.z + radius);
     out.lightViewProjection = ortho * glm::mat4(toLight);
 
     const Frustum frustum = Frustum::fromMatrix(out.lightViewProjection);
-    static thread_local std::vector<const SceneItem*> casters;
-    casters.clear();
+    static thread_local std::vector<const SceneItem*> statics, movers;
+    statics.clear();
+    movers.clear();
     for (const SceneItem& item : frame.items)
-        if (item.castShadows && frustum.intersects(item.bounds)) casters.push_back(&item);
-    std::stable_sort(casters.begin(), casters.end(), sortByMesh);
-    appendBatches(casters, false, out.instances, out.batches);
-    counts.shadowCasters += int(casters.size());
+        if (item.castShadows && frustum.intersects(item.bounds))
+            (item.isStatic ? statics : movers).push_back(&item);
+    counts.shadowCasters += int(statics.size() + movers.size());
+
+    Hasher staticKey;
+    staticKey.add(out.lightViewProjection);
+    staticKey.add(mapSize);
+    for (const SceneItem* item : statics) {
+        staticKey.add(item->mesh);
+        staticKey.add(item->model);
+    }
+    Hasher dynamicKey;
+    dynamicKey.add(staticKey.h);
+    for (const SceneItem* item : movers) {
+        dynamicKey.add(item->mesh);
+        dynamicKey.add(item->model);
+    }
+    out.redrawStatic = !cache.valid || staticKey.h != cache.staticKey;
+    out.redrawDynamic = out.redrawStatic || dynamicKey.h != cache.dynamicKey;
+    cache = {staticKey.h, dynamicKey.h, true};
+
+    if (out.redrawStatic) {
+        std::stable_sort(statics.begin(), statics.end(), sortByMesh);
+        appendBatches(statics, false, out.instances, out.staticBatches);
+    }
+    if (out.redrawDynamic) {
+        std::stable_sort(movers.begin(), movers.end(), sortByMesh);
+        appendBatches(movers, false, out.instances, out.dynamicBatches);
+    }
 }
 
 }  // namespace ob

@@ -20,6 +20,7 @@ struct SceneItem {
     uint32_t layerBit = 1;  ///< 1 << layer
     bool fade = false;
     bool castShadows = true;
+    bool isStatic = false;  ///< level geometry: never moves while the scene lives
 };
 
 struct SceneFrame {
@@ -29,6 +30,14 @@ struct SceneFrame {
     SceneLighting lighting;
     bool sunShadows = false;
     float shadowDistance = 50.0f;
+    float drawDistance = 1e9f;  ///< metres; perspective views leave out what lies farther
+};
+
+/// What the last shadow pass drew, so that the next draws only what changed.
+struct ShadowCache {
+    uint64_t staticKey = 0;
+    uint64_t dynamicKey = 0;
+    bool valid = false;
 };
 
 /// Counters the frame builders add to.
@@ -37,14 +46,15 @@ struct SceneCounts {
     int culled = 0;
     int shadowCasters = 0;
     int particles = 0;
+    bool shadowRedrawn = false;
 };
 
 class SceneGatherer {
-  public:
+public:
     /// Fills `out` from the engine's live objects.
     void gather(Engine& engine, SceneFrame& out);
 
-  private:
+private:
     void addStaticGeometry(Engine& engine, SceneFrame& out);
     struct CachedMesh {
         MeshHandle mesh;
@@ -60,8 +70,10 @@ class SceneGatherer {
 void buildViewPass(const SceneFrame& frame, Camera& camera, TextureId target, glm::ivec2 targetSize,
                    bool shadowsReady, bool debugLines, ViewPass& out, SceneCounts& counts);
 
-/// The sun's shadow map pass covering what `camera` sees up to the shadow distance.
-void buildShadowPass(const SceneFrame& frame, const Camera& camera, int mapSize, ShadowPass& out,
-                     SceneCounts& counts);
+/// The sun's shadow map pass covering what `camera` sees up to the shadow distance. The light's box moves
+/// in steps of a quarter of its size, so a turning or walking view keeps the static layer for a while;
+/// `cache` remembers what was drawn (invalidate it when the map's contents are lost).
+void buildShadowPass(const SceneFrame& frame, const Camera& camera, int mapSize, ShadowCache& cache,
+                     ShadowPass& out, SceneCounts& counts);
 
 }  // namespace ob

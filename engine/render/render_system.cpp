@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/debug_lines.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/stats_overlay.h"
 
 namespace ob {
@@ -22,7 +23,9 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend, RenderSurface
 }
 
 RenderSystem::~RenderSystem() {
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent != this) return;
+    gCurrent = nullptr;
+    ParticleEffect::setEmissionScale(1.0f);
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::createGl(RenderSurface* surface) {
@@ -31,47 +34,71 @@ std::unique_ptr<RenderSystem> RenderSystem::createGl(RenderSurface* surface) {
     return std::make_unique<RenderSystem>(std::move(backend), surface);
 }
 
-RenderSystem* RenderSystem::current() {
-    return gCurrent;
-}
+RenderSystem* RenderSystem::current() { return gCurrent; }
 
-void RenderSystem::setScreenSize(glm::ivec2 size) {
-    screen_ = glm::max(size, glm::ivec2(1));
-}
+void RenderSystem::setScreenSize(glm::ivec2 size) { screen_ = glm::max(size, glm::ivec2(1)); }
 
 void RenderSystem::addUiSource(UiDrawSource* source) {
     if (source && std::find(uiSources_.begin(), uiSources_.end(), source) == uiSources_.end())
         uiSources_.push_back(source);
 }
 
-void RenderSystem::removeUiSource(UiDrawSource* source) {
-    std::erase(uiSources_, source);
-}
+void RenderSystem::removeUiSource(UiDrawSource* source) { std::erase(uiSources_, source); }
 
 void RenderSystem::requestCapture(std::function<void(const Image&)> fn) {
     if (fn) captures_.push_back(std::move(fn));
 }
 
+void RenderSystem::setQuality(const GraphicsQuality& quality) {
+    quality_ = quality;
+    quality_.shadowMapSize = quality.shadowMapSize <= 0 ? 0 : std::clamp(quality.shadowMapSize, 256, 4096);
+    quality_.shadowDistance = std::clamp(quality.shadowDistance, 5.0f, 500.0f);
+    quality_.renderScale = std::clamp(quality.renderScale, 0.25f, 1.0f);
+    quality_.particleScale = std::clamp(quality.particleScale, 0.0f, 1.0f);
+    quality_.drawDistance = std::max(quality.drawDistance, 10.0f);
+    ParticleEffect::setEmissionScale(quality_.particleScale);
+    log::debug("renderer: graphics ", graphicsLevelName(quality_.level));
+}
+
 void RenderSystem::render(Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
     if (surface_) screen_ = glm::max(surface_->drawableSize(), glm::ivec2(1));
-    backend_->beginFrame(screen_);
+    backend_->beginFrame(screen_, quality_.renderScale);
     gatherer_.gather(engine, frame_);
+    applyQuality();
     SceneCounts counts;
 
     Camera* shadowed = drawShadows(counts);
     const int cameras = drawCameras(shadowed, counts);
+    backend_->endScene();
     drawUiSources();
     deliverCaptures();  // before the overlay: captures show the game, not the F3 figures
     if (overlay_) drawOverlay();
+    backend_->endFrame();
 
     DebugLines::instance().expire(engine.time().unscaledTime);
+    const auto submitted = std::chrono::steady_clock::now();
     if (surface_) surface_->present();
-    recordStats(engine, counts, cameras, start);
+    recordStats(engine, counts, cameras, start, submitted);
+}
+
+void RenderSystem::applyQuality() {
+    frame_.drawDistance = quality_.drawDistance;
+    frame_.shadowDistance = std::min(frame_.shadowDistance, quality_.shadowDistance);
+    // The fog closes in before the draw distance, so what is left out is never seen to vanish.
+    SceneLighting& l = frame_.lighting;
+    const float fogEnd = quality_.drawDistance * 0.95f;
+    if (l.fogEnd > fogEnd) {
+        l.fogStart = std::min(l.fogStart, fogEnd * 0.5f);
+        l.fogEnd = fogEnd;
+    }
 }
 
 Camera* RenderSystem::drawShadows(SceneCounts& counts) {
-    if (!frame_.sunShadows) return nullptr;
+    if (!frame_.sunShadows || quality_.shadowMapSize <= 0) {
+        shadowCache_.valid = false;
+        return nullptr;
+    }
     // Shadows follow the first perspective camera drawing to the screen.
     Camera* camera = nullptr;
     for (Camera* c : frame_.cameras)
@@ -83,8 +110,9 @@ Camera* RenderSystem::drawShadows(SceneCounts& counts) {
     const glm::vec4 r = glm::clamp(camera->viewportRect, glm::vec4(0.0f), glm::vec4(1.0f));
     camera->setPixelSize(
         {std::max(1, int(r.z * float(screen_.x))), std::max(1, int(r.w * float(screen_.y)))});
-    buildShadowPass(frame_, *camera, kShadowMapSize, shadow_, counts);
+    buildShadowPass(frame_, *camera, quality_.shadowMapSize, shadowCache_, shadow_, counts);
     backend_->drawShadows(shadow_);
+    counts.shadowRedrawn = shadow_.redrawStatic || shadow_.redrawDynamic;
     return shadow_.enabled ? camera : nullptr;
 }
 
@@ -143,20 +171,28 @@ void RenderSystem::deliverCaptures() {
 }
 
 void RenderSystem::drawOverlay() {
-    char text[256];
+    char gpu[32] = "n/a";
+    if (stats_.gpuMs >= 0.0f) std::snprintf(gpu, sizeof gpu, "%.2f ms", double(stats_.gpuMs));
+    char text[384];
     std::snprintf(text, sizeof text,
-                  "frame %.2f ms (%.0f fps)\nrender cpu %.2f ms\ndraw calls %d\ntriangles %ld\n"
-                  "visible %d culled %d\nparticles %d",
+                  "frame %.2f ms (%.0f fps)\ncpu update %.2f ms\nrender submit %.2f ms\ngpu %s\n"
+                  "draw calls %d\ntriangles %ld\nvisible %d culled %d\nparticles %d\ngraphics %s",
                   double(stats_.frameMs), stats_.frameMs > 0.0f ? 1000.0 / double(stats_.frameMs) : 0.0,
-                  double(stats_.renderMs), stats_.drawCalls, stats_.triangles, stats_.visibleRenderers,
-                  stats_.culledRenderers, stats_.particles);
+                  double(stats_.updateMs), double(stats_.renderMs), gpu, stats_.drawCalls, stats_.triangles,
+                  stats_.visibleRenderers, stats_.culledRenderers, stats_.particles,
+                  graphicsLevelName(stats_.level));
     ui_.clear();
     buildTextPanel(text, screen_, 2.0f, ui_);
     backend_->drawUi(ui_);
 }
 
 void RenderSystem::recordStats(Engine& engine, const SceneCounts& counts, int cameras,
-                               std::chrono::steady_clock::time_point start) {
+                               std::chrono::steady_clock::time_point start,
+                               std::chrono::steady_clock::time_point submitted) {
+    using Ms = std::chrono::duration<float, std::milli>;
+    const float updateMs =
+        lastRenderEnd_ == std::chrono::steady_clock::time_point{} ? 0.0f : Ms(start - lastRenderEnd_).count();
+    lastRenderEnd_ = std::chrono::steady_clock::now();
     stats_ = {};
     stats_.cameras = cameras;
     stats_.drawCalls = backend_->drawCalls();
@@ -165,11 +201,14 @@ void RenderSystem::recordStats(Engine& engine, const SceneCounts& counts, int ca
     stats_.culledRenderers = counts.culled;
     stats_.shadowCasters = counts.shadowCasters;
     stats_.particles = counts.particles;
+    stats_.shadowRedrawn = counts.shadowRedrawn;
+    stats_.updateMs = updateMs;
+    stats_.gpuMs = backend_->gpuMs();
+    stats_.level = quality_.level;
     const float dtMs = engine.time().unscaledDeltaTime * 1000.0f;
     smoothedFrameMs_ = smoothedFrameMs_ <= 0.0f ? dtMs : smoothedFrameMs_ * 0.9f + dtMs * 0.1f;
     stats_.frameMs = smoothedFrameMs_;
-    stats_.renderMs =
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.renderMs = Ms(submitted - start).count();
 }
 
 }  // namespace ob

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/image.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_scene.h"
@@ -18,7 +19,7 @@ namespace ob {
 
 /// Where frames go: a window or an offscreen surface (engine/platform implements it).
 class RenderSurface {
-  public:
+public:
     virtual ~RenderSurface() = default;
     /// Pixels of the drawable area.
     virtual glm::ivec2 drawableSize() const = 0;
@@ -35,12 +36,16 @@ struct RenderStats {
     int culledRenderers = 0;   ///< instances left out by frustum culling, summed over cameras
     int shadowCasters = 0;
     int particles = 0;
-    float renderMs = 0.0f;  ///< CPU time spent in the render step, milliseconds
+    bool shadowRedrawn = false;  ///< any layer of the shadow map was drawn this frame
+    float renderMs = 0.0f;       ///< CPU time spent in the render step (gather, cull, submit), milliseconds
+    float updateMs = 0.0f;  ///< CPU time of the frame outside the render step and the present, milliseconds
+    float gpuMs = -1.0f;    ///< GPU time of a recent frame, milliseconds; negative where it cannot be timed
     float frameMs = 0.0f;   ///< smoothed real frame time, milliseconds
+    GraphicsLevel level = GraphicsLevel::High;
 };
 
 class RenderSystem : public EngineSystem {
-  public:
+public:
     /// The null renderer (no context): counts, no pixels. Screen size 1280 × 720 until set.
     RenderSystem();
     /// A renderer on the given backend; frames are presented on `surface` when given.
@@ -77,10 +82,12 @@ class RenderSystem : public EngineSystem {
     /// Blocks until the GPU has finished every frame given so far (for timing; frames do not need it).
     void waitForGpu() { backend_->finish(); }
 
-    /// Pixels of the sun's shadow map side.
-    static constexpr int kShadowMapSize = 2048;
+    /// The quality the passes follow (High until set); takes effect with the next frame. Particle
+    /// emission follows it at once.
+    void setQuality(const GraphicsQuality& quality);
+    const GraphicsQuality& quality() const { return quality_; }
 
-  private:
+private:
     // The frame's passes, in order.
     /// The sun's shadow map for the first perspective screen camera; that camera, or nullptr when no
     /// shadows were drawn.
@@ -92,7 +99,10 @@ class RenderSystem : public EngineSystem {
     void deliverCaptures();
     void drawOverlay();
     void recordStats(Engine& engine, const SceneCounts& counts, int cameras,
-                     std::chrono::steady_clock::time_point start);
+                     std::chrono::steady_clock::time_point start,
+                     std::chrono::steady_clock::time_point submitted);
+    /// Draw distance and fog of the quality applied to the gathered frame.
+    void applyQuality();
 
     std::unique_ptr<RenderBackend> backend_;
     RenderSurface* surface_ = nullptr;
@@ -102,6 +112,9 @@ class RenderSystem : public EngineSystem {
     RenderStats stats_;
     bool overlay_ = false;
     float smoothedFrameMs_ = 0.0f;
+    GraphicsQuality quality_;
+    std::chrono::steady_clock::time_point lastRenderEnd_{};
+    ShadowCache shadowCache_;
 
     SceneGatherer gatherer_;
     SceneFrame frame_;

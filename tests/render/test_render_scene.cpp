@@ -5,6 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/static_geometry.h"
 #include "engine/render/debug_lines.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/render_system.h"
 #include "render_fixture.h"
 
@@ -181,3 +182,65 @@ TEST_F(RenderSceneTest, DebugLinesAppearOnlyWhileSwitchedOnAndExpire) {
 }
 
 }  // namespace
+
+// The sun's shadow map is drawn again only when what it holds changes: the level's blocks and the
+// light's box (the static layer), or a mover (the layer drawn over a copy of it).
+TEST_F(RenderSceneTest, TheShadowMapIsRedrawnOnlyWhenItMustChange) {
+    ob::Camera& cam = addCamera({0, 1.6f, -10}, {0, 1.6f, 0});
+    addSun({0.3f, -0.8f, 0.5f});
+    auto& geo = engine.createObject("Town").addComponent<ob::StaticGeometry>();
+    geo.boxes = {{{0, -0.1f, 0}, {60, 0.2f, 60}}, {{-6, 4, 5}, {4, 8, 4}}, {{6, 3, 5}, {4, 6, 4}}};
+    ob::MeshRenderer& mover = addShape(ob::MeshKind::Capsule, {0, 0.9f, 0}, {0.6f, 1.8f, 0.6f}, {1, 1, 1, 1});
+    frames(1);
+    EXPECT_TRUE(renderer.stats().shadowRedrawn) << "the first frame draws the map";
+    const int drawing = renderer.stats().drawCalls;
+
+    frames(1);
+    EXPECT_FALSE(renderer.stats().shadowRedrawn) << "nothing moved";
+    EXPECT_LT(renderer.stats().drawCalls, drawing);
+
+    mover.transform().setPosition({0.5f, 0.9f, 0});
+    frames(1);
+    EXPECT_TRUE(renderer.stats().shadowRedrawn) << "a mover moved";
+
+    cam.transform().setPosition({0.05f, 1.6f, -10});
+    cam.transform().lookAt({0.3f, 1.6f, 0});
+    frames(1);
+    EXPECT_FALSE(renderer.stats().shadowRedrawn) << "a small turn keeps the light's box";
+
+    renderer.setQuality(ob::GraphicsQuality::preset(ob::GraphicsLevel::Medium));
+    frames(1);
+    EXPECT_TRUE(renderer.stats().shadowRedrawn) << "a new map size draws it again";
+}
+
+TEST_F(RenderSceneTest, GraphicsLevelsSetShadowsDrawDistanceAndParticles) {
+    addCamera({0, 1.6f, 0}, {0, 1.6f, 10});
+    addSun({0.3f, -0.8f, 0.5f});
+    addShape(ob::MeshKind::Box, {0, 1, 10}, glm::vec3(1), {1, 1, 1, 1}, "Near");
+    addShape(ob::MeshKind::Box, {0, 1, 200}, glm::vec3(1), {1, 1, 1, 1}, "Far");
+    ob::GameObject& fx = engine.createObject("Sparks");
+    fx.transform().setPosition({0, 1, 5});
+    auto& sparks = fx.addComponent<ob::ParticleEffect>();
+    sparks.playOnAwake = false;
+    sparks.settings.burst = 100;
+    sparks.settings.lifetime = {5, 5};
+
+    struct Case {
+        ob::GraphicsLevel level;
+        int visible;
+        bool shadows;
+        int particles;
+    };
+    for (const Case& c : {Case{ob::GraphicsLevel::High, 2, true, 100}, Case{ob::GraphicsLevel::Medium, 1, true, 60},
+                          Case{ob::GraphicsLevel::Low, 1, false, 35}}) {
+        SCOPED_TRACE(ob::graphicsLevelName(c.level));
+        renderer.setQuality(ob::GraphicsQuality::preset(c.level));
+        sparks.clear();
+        sparks.play();
+        frames(1);
+        EXPECT_EQ(renderer.stats().visibleRenderers, c.visible) << "the far box is past Medium's draw distance";
+        EXPECT_EQ(renderer.stats().shadowCasters > 0, c.shadows);
+        EXPECT_EQ(int(sparks.particles().size()), c.particles);
+        EXPECT_EQ(renderer.stats().level, c.level);
+    }
+}

@@ -1,0 +1,51 @@
+#include "engine/render/graphics_quality.h"
+
+namespace ob {
+
+GraphicsQuality GraphicsQuality::preset(GraphicsLevel level) {
+    GraphicsQuality q;
+    q.level = level;
+    switch (level) {
+        case GraphicsLevel::High:
+            break;
+        case GraphicsLevel::Medium:
+            q.shadowMapSize = 1024;
+            q.shadowDistance = 40.0f;
+            q.renderScale = 0.8f;
+            q.particleScale = 0.6f;
+            q.drawDistance = 140.0f;
+            break;
+        case GraphicsLevel::Low:
+            // A phone-class budget: no shadow pass at all and well under half the pixels.
+            q.shadowMapSize = 0;
+            q.shadowDistance = 0.0f;
+            q.renderScale = 0.5f;
+            q.particleScale = 0.35f;
+            q.drawDistance = 60.0f;
+            break;
+    }
+    return q;
+}
+
+bool GraphicsQuality::parse(std::string_view name, GraphicsLevel& out) {
+    for (GraphicsLevel l : {GraphicsLevel::Low, GraphicsLevel::Medium, GraphicsLevel::High})
+        if (name == graphicsLevelName(l)) {
+            out = l;
+            return true;
+        }
+    return false;
+}
+
+const char* graphicsLevelName(GraphicsLevel level) {
+    switch (level) {
+        case GraphicsLevel::Low:
+            return "Low";
+        case GraphicsLevel::Medium:
+            return "Medium";
+        case GraphicsLevel::High:
+            return "High";
+    }
+    return "High";
+}
+
+}  // namespace ob

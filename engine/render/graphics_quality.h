@@ -1,0 +1,27 @@
+#pragma once
+// How much the renderer spends on a frame: the three levels a player picks from, each a set of limits
+// the render passes follow (shadow map, render scale, particles, draw distance).
+#include <string_view>
+
+namespace ob {
+
+enum class GraphicsLevel { Low, Medium, High };
+
+struct GraphicsQuality {
+    GraphicsLevel level = GraphicsLevel::High;
+    int shadowMapSize = 2048;  ///< pixels of the sun's shadow map side; 0: no shadows [Limit: 0 or 256..4096]
+    float shadowDistance = 60.0f;  ///< metres from the camera that shadows reach at most, 5..500
+    float renderScale = 1.0f;      ///< the 3D view's pixels per screen pixel, 0.25..1 (the UI stays sharp)
+    float particleScale = 1.0f;    ///< fraction of the particles emitted, 0..1
+    float drawDistance = 300.0f;   ///< metres; farther objects are not drawn and fog hides the edge, >= 10
+
+    /// The settings of a level.
+    static GraphicsQuality preset(GraphicsLevel level);
+    /// The level named "High", "Medium" or "Low"; false for any other text.
+    static bool parse(std::string_view name, GraphicsLevel& out);
+};
+
+/// "High", "Medium" or "Low".
+const char* graphicsLevelName(GraphicsLevel level);
+
+}  // namespace ob

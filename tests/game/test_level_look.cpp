@@ -1,0 +1,177 @@
+// The real gameplay scene drawn through the offscreen GLES context at each graphics level: levels 1, 5
+// and 10 render at High, Medium and Low (pictures under the test temp dir, for a look), the setting
+// really changes the frame, and Low costs fewer draw calls than High. Skips where no GLES 3 context
+// can be made.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/anim/animation_system.h"
+#include "engine/anim/register_anim_types.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/register_audio_types.h"
+#include "engine/core/log.h"
+#include "engine/input/register_input_types.h"
+#include "engine/nav/nav_world.h"
+#include "engine/nav/register_nav_types.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/register_physics_types.h"
+#include "engine/platform/app_shell.h"
+#include "engine/render/image.h"
+#include "engine/render/register_render_types.h"
+#include "engine/scene/yaml_scene_source.h"
+#include "engine/ui/button.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/ui/ui_system.h"
+#include "game/events/game_events_manager.h"
+#include "game/frontend/graphics_settings.h"
+#include "game/screens/game_gui_assigner.h"
+#include "game_fixture.h"
+
+namespace {
+
+class LevelLook : public gametest::GameTest, public ::testing::WithParamInterface<int> {
+protected:
+    static constexpr int kWidth = 480, kHeight = 270;
+
+    LevelLook() : source(std::string(OB_SOURCE_DIR) + "/assets") {
+        ob::registerPhysicsTypes();
+        ob::registerNavTypes();
+        ob::registerAnimTypes();
+        ob::registerAudioTypes();
+        ob::registerRenderTypes();
+        ob::registerUiTypes();
+        ob::registerInputTypes();
+        GameGUI_Assigner::resetStaticsForTests();
+        ob::log::setLevel(ob::LogLevel::Warning);
+    }
+    ~LevelLook() override {
+        ui.reset();
+        shell.close();
+        engine.scenes().setSource(nullptr);
+        ob::log::setLevel(ob::LogLevel::Info);
+    }
+
+    void SetUp() override {
+        ob::WindowDef def;
+        def.offscreen = true;
+        def.width = kWidth;
+        def.height = kHeight;
+        ob::PhysicsWorld::of(engine);
+        ob::NavWorld::create(engine);
+        animation = std::make_unique<ob::AnimationSystem>(engine);
+        audio = std::make_unique<ob::AudioSystem>(engine, ob::AudioDef{.device = ob::AudioDeviceKind::Null});
+        if (!shell.open(engine, def)) GTEST_SKIP() << "no offscreen GLES 3 context on this machine";
+        ui = std::make_unique<ob::ui::UiSystem>(engine, &shell.renderer());
+    }
+
+    bool up(const char* name) {
+        ob::GameObject* go = engine.find(name);
+        return go && !go->destroyPending();
+    }
+
+    void tap(const std::string& name) {
+        ob::GameObject* go = engine.find(name);
+        ASSERT_NE(go, nullptr) << name;
+        go->getComponent<ob::ui::Button>()->press();
+        frames(1);
+    }
+
+    /// The gameplay scene through menu, missions and level `n` (every level unlocked), objective closed.
+    void enterLevel(int n) {
+        prefs.setInt("TotalLevelsCleared", 10);
+        for (int k = 1; k < 10; ++k) prefs.setString("level" + std::to_string(k) + "Clear", "True");
+        std::string error;
+        ASSERT_TRUE(ob::loadStartupScene(engine, source, "scenes/Gameplay", error)) << error;
+        frames(1);
+        tap("PlayBtn");
+        tap("MissionBtn");
+        tap("Level" + std::to_string(n));
+        for (int i = 0; i < 400 && !up("Objective_GUI(Clone)"); ++i) frames(1);
+        ASSERT_TRUE(up("Objective_GUI(Clone)"));
+        tap("PlayBtn");
+        frames(30);
+    }
+
+    /// Stores the graphics setting as the settings screen does and lets the scene apply it.
+    void pickGraphics(const char* level) {
+        prefs.setString("SettingsGraphics", level);
+        engine.findObjectOfType<GraphicsSettings>()->Apply();
+        frames(3);  // the shadow map and the scene image made for the new level
+    }
+
+    ob::Image shoot(const std::string& name) {
+        ob::Image shot;
+        shell.renderer().requestCapture([&shot](const ob::Image& image) { shot = image; });
+        frames(1);
+        const std::string path =
+            ::testing::TempDir() + "look_" + std::to_string(::getpid()) + "_" + name + ".png";
+        ob::writePng(path, shot);
+        std::printf("[ picture  ] %s\n", path.c_str());
+        return shot;
+    }
+
+    /// Fraction of pixels that differ clearly between two pictures of one size.
+    static double differing(const ob::Image& a, const ob::Image& b) {
+        long n = 0;
+        for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+            const int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                          std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
+            n += d > 24;
+        }
+        return double(n) / double(a.rgba.size() / 4);
+    }
+
+    /// Distinct colours among the pixels, coarsely quantised: a flat picture has a handful.
+    static int colours(const ob::Image& image) {
+        std::vector<bool> seen(4096);
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+            const int key =
+                (image.rgba[i] >> 4) << 8 | (image.rgba[i + 1] >> 4) << 4 | image.rgba[i + 2] >> 4;
+            if (!seen[std::size_t(key)]) seen[std::size_t(key)] = true, ++n;
+        }
+        return n;
+    }
+
+    ob::YamlSceneSource source;
+    std::unique_ptr<ob::AnimationSystem> animation;
+    std::unique_ptr<ob::AudioSystem> audio;
+    ob::AppShell shell;
+    std::unique_ptr<ob::ui::UiSystem> ui;
+};
+
+TEST_P(LevelLook, RendersAtEveryGraphicsLevelAndLowCostsFewerDrawCallsThanHigh) {
+    const int level = GetParam();
+    enterLevel(level);
+    ob::Image high, low;
+    int highCalls = 0, lowCalls = 0;
+    for (const char* q : {"High", "Medium", "Low"}) {
+        SCOPED_TRACE(q);
+        pickGraphics(q);
+        const ob::Image shot = shoot("level" + std::to_string(level) + "_" + q);
+        ASSERT_EQ(shot.width, kWidth);
+        ASSERT_EQ(shot.height, kHeight);
+        EXPECT_GT(colours(shot), 40) << "a town, not a flat fill";
+        ob::GraphicsLevel expected = ob::GraphicsLevel::High;
+        ASSERT_TRUE(ob::GraphicsQuality::parse(q, expected));
+        EXPECT_EQ(shell.renderer().stats().level, expected);
+        if (expected == ob::GraphicsLevel::High) high = shot, highCalls = shell.renderer().stats().drawCalls;
+        if (expected == ob::GraphicsLevel::Low) low = shot, lowCalls = shell.renderer().stats().drawCalls;
+    }
+    EXPECT_LT(lowCalls, highCalls);
+    EXPECT_GT(differing(high, low), 0.02) << "Low must look cheaper than High: no shadows, fewer pixels";
+}
+INSTANTIATE_TEST_SUITE_P(Levels, LevelLook, ::testing::Values(1, 5, 10));
+
+using LevelLookSetting = LevelLook;
+
+TEST_F(LevelLookSetting, AnUnknownStoredGraphicsLevelDrawsAtHigh) {
+    enterLevel(1);
+    pickGraphics("Low");
+    pickGraphics("Ultra");
+    EXPECT_EQ(shell.renderer().quality().level, ob::GraphicsLevel::High);
+}
+
+}  // namespace
