@@ -1,5 +1,6 @@
 #include "game/waves/survival_waves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -22,6 +23,17 @@ ob::Routine toughenWaveOnceCreated(ob::Ref<Zedra::WaveSpawner> spawner, float sc
         for (const ob::Ref<ob::GameObject>& zombie : wave._myZombies)
             if (ob::GameObject* z = zombie.get())
                 if (auto* brain = z->getComponent<ZedraZombieStateManager>()) toughen(*brain, scale);
+}
+
+// Of a zombie's candidate points (the first three, as the level controller draws them), the one nearest
+// the player's start: the wave reaches him sooner.
+glm::vec3 nearestCandidate(const std::vector<glm::vec3>& points, const ob::Transform* player) {
+    glm::vec3 best = points.front();
+    if (!player) return best;
+    const glm::vec3 from = player->position();
+    for (std::size_t k = 1; k < std::min<std::size_t>(3, points.size()); ++k)
+        if (glm::distance(points[k], from) < glm::distance(best, from)) best = points[k];
+    return best;
 }
 
 Zedra::WaveSpawner* unstartedSpawner() {
@@ -55,7 +67,7 @@ bool giveWaveToSpawner(LevelControl& level, const PlayedEntry& wave, ob::Transfo
         // The level's candidate points are where its zombies can walk from to the player.
         if (j >= zombies->zombiesPos.size() || zombies->zombiesPos[j].myLevelZombiesRandomPos.empty())
             continue;
-        const glm::vec3 at = zombies->zombiesPos[j].myLevelZombiesRandomPos.front();
+        const glm::vec3 at = nearestCandidate(zombies->zombiesPos[j].myLevelZombiesRandomPos, player);
         bool known = false;
         for (const Zedra::WaveSpawnPoint& p : spawner->_SpawnPoints)
             known = known || (p.SpawnPoint && glm::distance(p.SpawnPoint->position(), at) < 0.01f);

@@ -11,9 +11,10 @@ class ZedraZombieStateManager;
 struct PlayedEntry;
 
 /// Gives the scene's first not yet started WaveSpawner one wave of `wave`: its templates, filled up to
-/// its total, spawn points at each template's first candidate point (after any the scene lists), the
-/// player as the target when none is set; then enables it and, past the table's end, toughens the
-/// wave's zombies once they are created. False, touching nothing, when there is no such spawner.
+/// its total; after any spawn points the scene lists, one at each template's candidate point nearest the
+/// player (of the first three); the player as the target when none is set. Then enables it and, past
+/// the table's end, toughens the wave's zombies once they are created. False, touching nothing, when
+/// there is no such spawner.
 bool giveWaveToSpawner(LevelControl& level, const PlayedEntry& wave, ob::Transform* player);
 
 /// Health and current health × scale (rounded, at least 1). Nothing for a scale of 1.

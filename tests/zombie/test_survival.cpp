@@ -53,6 +53,27 @@ TEST_F(Survival, FromTheMenuEachWaveHasItsScreenAndSoundsAndTheNextIsEnteredThro
     EXPECT_TRUE(waves->enabled()) << "survival switches the spawner on";
     ASSERT_EQ(waves->_Waves.size(), 1u);
     EXPECT_EQ(waves->_Waves[0].NoOfZombies, 3) << "level 1's total";
+    // A spawn point per zombie of the level, at its candidate point nearest the player's start.
+    const ZombiesDataManager* level1 =
+        LevelControl::LevelControlInstance()->playerMissionInfo[0].myLevelZombiesObj.get();
+    ASSERT_NE(level1, nullptr);
+    std::vector<glm::vec3> nearest;
+    const glm::vec3 start = engine.findWithTag("Player")->transform().position();
+    for (const auto& candidates : level1->zombiesPos) {
+        glm::vec3 best = candidates.myLevelZombiesRandomPos[0];
+        for (std::size_t k = 1; k < 3; ++k)
+            if (glm::distance(candidates.myLevelZombiesRandomPos[k], start) < glm::distance(best, start))
+                best = candidates.myLevelZombiesRandomPos[k];
+        nearest.push_back(best);
+    }
+    ASSERT_FALSE(waves->_SpawnPoints.empty());
+    EXPECT_LE(waves->_SpawnPoints.size(), nearest.size());
+    for (const auto& point : waves->_SpawnPoints) {
+        bool found = false;
+        for (const glm::vec3& n : nearest)
+            found = found || glm::distance(point.SpawnPoint->position(), n) < 1e-3f;
+        EXPECT_TRUE(found) << "a point nobody would start nearer from";
+    }
     tap("PlayBtn");  // FIGHT! right after the restart: play on
     EXPECT_TRUE(waitFor("Gameplay_GUI", 0.2));
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
