@@ -1,6 +1,7 @@
 // Every input-script example in the docs runs as written against the real game, headless: each action
 // runs and none writes an error line (a misspelt widget, button or axis, or a widget not yet there).
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,14 +50,17 @@ TEST_P(DocExamples, InputScriptsRunAsWrittenWithNoErrorLine) {
     ASSERT_FALSE(scripts.empty()) << "no input-script example found in " << GetParam();
     for (std::size_t i = 0; i < scripts.size(); ++i) {
         SCOPED_TRACE(std::string(GetParam()) + ", example " + std::to_string(i + 1) + ":\n" + scripts[i]);
-        std::string base = ::testing::TempDir() + "doc_example_" + GetParam() + "_" + std::to_string(i);
-        std::replace(base.begin() + std::ptrdiff_t(::testing::TempDir().size()), base.end(), '/', '_');
+        // The pid keeps other checkouts running the same test at the same time off these files.
+        std::string name =
+            "doc_example_" + std::to_string(getpid()) + "_" + GetParam() + "_" + std::to_string(i);
+        std::replace(name.begin(), name.end(), '/', '_');
+        const std::string base = ::testing::TempDir() + name;
         std::ofstream(base + ".yaml") << scripts[i];
         std::remove((base + ".sqlite").c_str());  // a fresh store: the first start a reader has
         // As the docs say to run it: stepped time, so a busy machine sees the same times.
         const std::string cmd = std::string(OB_OUTBREAK_EXE) +
-                                " --headless --fixed-dt 0.02 --trace --frames 6000 --prefs " +
-                                base + ".sqlite --input-script " + base + ".yaml 2>&1";
+                                " --headless --fixed-dt 0.02 --trace --frames 6000 --prefs " + base +
+                                ".sqlite --input-script " + base + ".yaml 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string out;

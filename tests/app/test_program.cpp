@@ -33,21 +33,27 @@ Outcome run(const std::string& args) {
     return r;
 }
 
+// Other checkouts run these tests at the same time: every file this process makes carries its pid.
+std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + "outbreak_" + std::to_string(getpid()) + "_" + name;
+}
+
 std::string tempFile(const std::string& name, const std::string& text) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = tempPath(name);
     std::ofstream(path) << text;
     return path;
 }
 
 class ProgramTest : public ::testing::Test {
 protected:
-    std::string prefs = " --prefs " + ::testing::TempDir() + "program_prefs.sqlite";
+    std::string prefs = " --prefs " + tempPath("program_prefs.sqlite");
 };
 
 TEST_F(ProgramTest, HelpListsTheOptions) {
     Outcome r = run("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* opt : {"--headless", "--scene", "--frames", "--fixed-dt", "--trace", "--prefs", "--log-level"})
+    for (const char* opt :
+         {"--headless", "--scene", "--frames", "--fixed-dt", "--trace", "--prefs", "--log-level"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
@@ -77,20 +83,21 @@ TEST_F(ProgramTest, TheBootSceneRunsHeadlessWithATrace) {
 
 TEST_F(ProgramTest, AutoplayWalksTheMenusIntoALevelAndBackThenQuits) {
     // A fresh store: the walk starts at the menu of a first start.
-    std::string store = ::testing::TempDir() + "program_autoplay_prefs.sqlite";
+    std::string store = tempPath("program_autoplay_prefs.sqlite");
     std::remove(store.c_str());
     Outcome r = run("--headless --autoplay --fixed-dt 0.02 --frames 3000 --prefs " + store);
     EXPECT_EQ(r.status, 0) << r.out;
     std::size_t at = 0;
-    for (const char* line : {"autoplay screen Menu_GUI(Clone)\n", "autoplay screen MissionSelection_GUI(Clone)\n",
-                             "autoplay screen Gameplay_GUI(Clone)\n", "autoplay done\n"}) {
+    for (const char* line :
+         {"autoplay screen Menu_GUI(Clone)\n", "autoplay screen MissionSelection_GUI(Clone)\n",
+          "autoplay screen Gameplay_GUI(Clone)\n", "autoplay done\n"}) {
         at = r.out.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << r.out;
     }
 }
 
 TEST_F(ProgramTest, ScreenshotRendersOffscreenAndWritesAPng) {
-    std::string png = ::testing::TempDir() + "program_shot.png";
+    std::string png = tempPath("program_shot.png");
     std::remove(png.c_str());
     Outcome r = run("--screenshot " + png + " --frames 3 --scene scenes/showcase" + prefs);
     if (r.status != 0 && r.out.find("no offscreen GLES") != std::string::npos)
@@ -107,7 +114,7 @@ TEST_F(ProgramTest, ScreenshotRendersOffscreenAndWritesAPng) {
 TEST_F(ProgramTest, InterruptAndTerminateEndTheWindowedGameLikeAQuit) {
     for (int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
-        const std::string store = ::testing::TempDir() + "program_signal_prefs.sqlite";
+        const std::string store = tempPath("program_signal_prefs.sqlite");
         for (const char* suffix : {"", "-wal", "-shm"}) std::remove((store + suffix).c_str());
         int out[2];
         ASSERT_EQ(pipe(out), 0);
@@ -159,7 +166,7 @@ TEST_F(ProgramTest, InterruptAndTerminateEndTheWindowedGameLikeAQuit) {
 }
 
 TEST_F(ProgramTest, ExportSoundsWritesWavFiles) {
-    std::string dir = ::testing::TempDir() + "program_sounds";
+    std::string dir = tempPath("program_sounds");
     Outcome r = run("--export-sounds " + dir);
     EXPECT_EQ(r.status, 0) << r.out;
     std::ifstream wav(dir + "/shot_handgun.wav", std::ios::binary);
