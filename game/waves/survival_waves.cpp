@@ -9,6 +9,7 @@
 #include "engine/core/routine.h"
 #include "game/level/level_control.h"
 #include "game/level/played_entry.h"
+#include "game/screens/game_gui_assigner.h"
 #include "game/waves/wave_spawner.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 
@@ -52,6 +53,9 @@ void toughen(ZedraZombieStateManager& zombie, float scale) {
 }
 
 bool giveWaveToSpawner(LevelControl& level, const PlayedEntry& wave, ob::Transform* player) {
+    // A load that shows the menu (the first one, or the menu button's) plays no wave: its town stays
+    // quiet, as in mission mode, instead of a wave hunting the player behind the menu.
+    if (!GameGUI_Assigner::isLoadMenuFirstTime) return false;
     Zedra::WaveSpawner* spawner = unstartedSpawner();
     if (!spawner || !wave.mission) return false;
     const ZombiesDataManager* zombies = wave.mission->myLevelZombiesObj.get();

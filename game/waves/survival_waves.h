@@ -14,7 +14,7 @@ struct PlayedEntry;
 /// its total; after any spawn points the scene lists, one at each template's candidate point nearest the
 /// player (of the first three); the player as the target when none is set. Then enables it and, past
 /// the table's end, toughens the wave's zombies once they are created. False, touching nothing, when
-/// there is no such spawner.
+/// there is no such spawner or the load shows the menu.
 bool giveWaveToSpawner(LevelControl& level, const PlayedEntry& wave, ob::Transform* player);
 
 /// Health and current health × scale (rounded, at least 1). Nothing for a scale of 1.

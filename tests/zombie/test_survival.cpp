@@ -1,7 +1,7 @@
 // Survival mode in the real gameplay scene with the real player: chosen from the menu, each wave is one
 // table entry handed to the scene's wave spawner; its screen comes after the restart, the last kill brings
 // the next wave's screen, and its FIGHT! enters that wave through a reload. Past the table's end the
-// waves go on with more and tougher zombies. Mission levels leave the spawner off.
+// waves go on with more and tougher zombies. Mission levels and the menu leave the spawner off.
 #include "engine/audio/audio_system.h"
 #include "engine/ui/text.h"
 #include "game/waves/spawn_helper.h"
@@ -147,6 +147,25 @@ TEST_F(Survival, MissionLevelsLeaveTheSpawnerOff) {
     EXPECT_FALSE(spawner()->enabled());
     EXPECT_TRUE(spawner()->_Waves.empty());
     EXPECT_EQ(engine.findObjectsOfType<ZedraZombieStateManager>().size(), 3u) << "level 1 places its own";
+}
+
+TEST_F(Survival, BackOnTheMenuNoWaveComesForThePlayer) {
+    ASSERT_TRUE(loadGameplay());
+    tap("PlayBtn");
+    tap("SurvivalBtn");
+    ASSERT_TRUE(waitFor("SurvivalWaveNum_GUI", 4.0));
+    tap("PlayBtn");
+    ASSERT_TRUE(waitFor("Gameplay_GUI", 0.2));
+    tap("PauseBtn");
+    ASSERT_TRUE(waitFor("Pause_GUI", 0.2));
+    tap("MenuBtn");
+    ASSERT_TRUE(waitFor("Menu_GUI", 1.0));
+    ASSERT_NE(scenePlayer(), nullptr);
+    seconds(8.0);
+    EXPECT_TRUE(released().empty()) << "the menu's town stays quiet in survival mode too";
+    ASSERT_NE(spawner(), nullptr);
+    EXPECT_FALSE(spawner()->enabled());
+    EXPECT_TRUE(screen("Menu_GUI"));
 }
 
 }  // namespace
