@@ -142,10 +142,10 @@ bool readClipNode(animyaml::Reader& r, const yaml::Node& root, AnimClip& clip) {
         for (const yaml::MapEntry& e : bones->entries()) {
             AnimClip::RotationTrack track;
             if (!parseHumanBone(e.key, track.bone))
-                return r.fail(e.keyMark, "unknown bone \"" + e.key + "\"");
+                return r.fail(e.keyMark, "unknown bone \"" + std::string(e.key) + "\"");
             for (const AnimClip::RotationTrack& other : clip.rotations)
                 if (other.bone == track.bone)
-                    return r.fail(e.keyMark, "bone \"" + e.key + "\" is listed twice");
+                    return r.fail(e.keyMark, "bone \"" + std::string(e.key) + "\" is listed twice");
             if (!r.expectSequence(e.value, "the keys of a bone")) return false;
             if (e.value.size() == 0) return r.fail(e.value, "a bone needs at least one key");
             for (const yaml::Node& key : e.value.items()) {

@@ -29,7 +29,7 @@ bool Reader::checkKeys(const yaml::Node& map, std::initializer_list<std::string_
         if (known) continue;
         std::string list;
         for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        return fail(e.keyMark, "unknown key \"" + e.key + "\" (expected one of: " + list + ")");
+        return fail(e.keyMark, "unknown key \"" + std::string(e.key) + "\" (expected one of: " + list + ")");
     }
     return true;
 }

@@ -293,7 +293,7 @@ class ControllerReader {
         for (const MapEntry& e : n.entries()) {
             if (e.key == "type") continue;
             const FieldDesc* fd = desc->findField(e.key);
-            if (!fd) return r_.fail(e.keyMark, tn + " has no field \"" + e.key + "\"");
+            if (!fd) return r_.fail(e.keyMark, tn + " has no field \"" + std::string(e.key) + "\"");
             StateCallbackField f;
             f.name = e.key;
             f.kind = fd->kind;

@@ -49,7 +49,7 @@ struct Reader {
         return eachName(n, [&](const yaml::Node& k) {
             KeyCode key;
             if (!parseKeyCode(k.text(), key) || key == KeyCode::None)
-                return fail(k, "unknown key \"" + k.text() + "\"");
+                return fail(k, "unknown key \"" + std::string(k.text()) + "\"");
             out.push_back(key);
             return true;
         });
@@ -67,7 +67,7 @@ struct Reader {
                 axes->push_back(a);
                 return true;
             }
-            return fail(k, "unknown gamepad button \"" + k.text() + "\"");
+            return fail(k, "unknown gamepad button \"" + std::string(k.text()) + "\"");
         });
     }
 
@@ -87,7 +87,7 @@ struct Reader {
                     if (!number(e.value, a.deadZone, 0.0f, 0.95f, "deadZone")) return false;
                 } else {
                     return fail(e.keyMark,
-                                "unknown stick field \"" + e.key + "\" (axis, invert, scale, deadZone)");
+                                "unknown stick field \"" + std::string(e.key) + "\" (axis, invert, scale, deadZone)");
                 }
             }
         }
@@ -130,7 +130,7 @@ struct Reader {
             } else {
                 return fail(
                     e.keyMark,
-                    "unknown axis field \"" + e.key +
+                    "unknown axis field \"" + std::string(e.key) +
                         "\" (negative, positive, padNegative, padPositive, speed, stick, mouse, scale)");
             }
             if (!ok) return false;
@@ -149,7 +149,7 @@ struct Reader {
             else if (e.key == "pad")
                 ok = pad(e.value, b.pad, &b.padAxes);
             else
-                return fail(e.keyMark, "unknown button field \"" + e.key + "\" (keys, pad)");
+                return fail(e.keyMark, "unknown button field \"" + std::string(e.key) + "\" (keys, pad)");
             if (!ok) return false;
         }
         return true;
@@ -161,17 +161,17 @@ struct Reader {
         for (const yaml::MapEntry& e : root.entries()) {
             const bool isAxes = e.key == "axes";
             if (!isAxes && e.key != "buttons")
-                return fail(e.keyMark, "unknown section \"" + e.key + "\" (axes, buttons)");
+                return fail(e.keyMark, "unknown section \"" + std::string(e.key) + "\" (axes, buttons)");
             if (e.value.isNull()) continue;
             if (!e.value.isMapping())
-                return fail(e.value, e.key + " must map names to bindings, found " + e.value.describe());
+                return fail(e.value, std::string(e.key) + " must map names to bindings, found " + e.value.describe());
             for (const yaml::MapEntry& item : e.value.entries()) {
                 if (isAxes) {
                     out.axes.emplace_back();
-                    if (!axis(item.key, item.value, out.axes.back())) return false;
+                    if (!axis(std::string(item.key), item.value, out.axes.back())) return false;
                 } else {
                     out.buttons.emplace_back();
-                    if (!button(item.key, item.value, out.buttons.back())) return false;
+                    if (!button(std::string(item.key), item.value, out.buttons.back())) return false;
                 }
             }
         }

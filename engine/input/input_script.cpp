@@ -61,7 +61,7 @@ struct ScriptReader {
                 if (e.key != k.key) continue;
                 if (kind)
                     return fail(e.keyMark, "one action per entry (`" + std::string(kind->key) + "` and `" +
-                                               e.key + "`)");
+                                               std::string(e.key) + "`)");
                 kind = &k;
                 kindEntry = &e;
             }
@@ -72,7 +72,7 @@ struct ScriptReader {
             if (e.key == "at" || &e == kindEntry) continue;
             if (std::none_of(kind->extras.begin(), kind->extras.end(),
                              [&](const char* x) { return e.key == x; }))
-                return fail(e.keyMark, "`" + e.key + "` does not go with `" + kind->key + "`");
+                return fail(e.keyMark, "`" + std::string(e.key) + "` does not go with `" + kind->key + "`");
         }
 
         const yaml::Node& v = kindEntry->value;

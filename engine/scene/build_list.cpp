@@ -39,7 +39,7 @@ bool loadBuildList(Engine& engine, const std::string& assetsRoot, std::string& e
                 path = &e.value;
             else
                 return fail(e.keyMark,
-                            "unknown key \"" + e.key + "\" in a build list entry (expected name, path)");
+                            "unknown key \"" + std::string(e.key) + "\" in a build list entry (expected name, path)");
         }
         if (!name) return fail(entry.mark(), "missing required key \"name\" in a build list entry");
         if (!path) return fail(entry.mark(), "missing required key \"path\" in a build list entry");
@@ -49,12 +49,12 @@ bool loadBuildList(Engine& engine, const std::string& assetsRoot, std::string& e
         // joined to the root as written, so a path out of the folder would load any file it names
         std::string why;
         if (!scene::checkAssetPath(path->text(), why))
-            return fail(path->mark(), "scene path \"" + path->text() + "\" " + why);
-        const std::string full = assetsRoot + "/" + path->text() + ".yaml";
+            return fail(path->mark(), "scene path \"" + std::string(path->text()) + "\" " + why);
+        const std::string full = assetsRoot + "/" + std::string(path->text()) + ".yaml";
         std::error_code ec;
         if (!std::filesystem::is_regular_file(full, ec))
-            return fail(path->mark(), "scene file not found: " + path->text() + " (looked for " + full + ")");
-        engine.scenes().addScene(name->text(), full);
+            return fail(path->mark(), "scene file not found: " + std::string(path->text()) + " (looked for " + full + ")");
+        engine.scenes().addScene(std::string(name->text()), full);
     }
     return true;
 }

@@ -95,7 +95,7 @@ bool Loader::readField(FileContext& c, const Where& w, const yaml::Node& n, std:
             for (const yaml::MapEntry& e : n.entries()) {
                 const FieldDesc* sub = record->findField(e.key);
                 if (!sub)
-                    return fail(c.file, e.keyMark, "unknown field \"" + e.key + "\" of type " + record->name);
+                    return fail(c.file, e.keyMark, "unknown field \"" + std::string(e.key) + "\" of type " + record->name);
                 if (!readField(c, Where{sub, &w}, e.value, 0)) return false;
             }
             c.program.instrs.push_back(Instr{});
@@ -137,14 +137,14 @@ bool Loader::readScalar(FileContext& c, const Where& w, const yaml::Node& n, Ins
         case FieldKind::String:
             if (!n.isScalar()) return wrong("expected a text, found " + n.describe());
             in.op = Op::String;
-            in.v.text = &n.text();
+            in.v.text = n.text();
             return true;
         case FieldKind::Vec2:
         case FieldKind::Vec3:
         case FieldKind::Vec4:
             in.op = Op::Vec;
             in.count = std::uint8_t(f.kind == FieldKind::Vec2 ? 2 : f.kind == FieldKind::Vec3 ? 3 : 4);
-            return readVec(c, n, in.count, in.v.f, w.label());
+            return readVec(c, n, in.count, in.v.f, &w);
         case FieldKind::Color:
             in.op = Op::Color;
             in.count = 4;
@@ -155,7 +155,7 @@ bool Loader::readScalar(FileContext& c, const Where& w, const yaml::Node& n, Ins
             if (!n.isScalar()) return wrong("expected one of " + enumNames(*e) + ", found " + n.describe());
             int value = 0;
             if (!e->find(n.text(), value))
-                return wrong("unknown value \"" + n.text() + "\" (expected one of " + enumNames(*e) + ")");
+                return wrong("unknown value \"" + std::string(n.text()) + "\" (expected one of " + enumNames(*e) + ")");
             in.op = Op::Enum;
             in.v.i = value;
             return true;
@@ -165,18 +165,20 @@ bool Loader::readScalar(FileContext& c, const Where& w, const yaml::Node& n, Ins
     }
 }
 
-bool Loader::readVec(FileContext& c, const yaml::Node& n, int count, float* out, const std::string& what) {
+bool Loader::readVec(FileContext& c, const yaml::Node& n, int count, float* out, const Where* w,
+                     std::string_view what) {
+    auto label = [&] { return w ? w->label() : std::string(what); };
     if (!n.isSequence() || n.size() != std::size_t(count)) {
         std::string found =
             n.isSequence() ? "a sequence of " + std::to_string(n.size()) + " items" : n.describe();
         return fail(c.file, n.mark(),
-                    what + ": expected " + vecShape(count) + " (" + std::to_string(count) +
+                    label() + ": expected " + vecShape(count) + " (" + std::to_string(count) +
                         " numbers), found " + found);
     }
     std::string why;
     for (int i = 0; i < count; ++i) {
         if (!n[std::size_t(i)].asFloat32(out[i], why))
-            return fail(c.file, n[std::size_t(i)].mark(), what + ": " + why);
+            return fail(c.file, n[std::size_t(i)].mark(), label() + ": " + why);
     }
     return true;
 }
@@ -187,7 +189,7 @@ bool Loader::readColor(FileContext& c, const Where& w, const yaml::Node& n, floa
         return fail(c.file, m, w.label() + ": " + what);
     };
     if (n.isScalar()) {
-        const std::string& t = n.text();
+        std::string_view t = n.text();
         bool ok = (t.size() == 7 || t.size() == 9) && t[0] == '#';
         for (std::size_t i = 1; ok && i < t.size(); ++i) ok = hexDigit(t[i]) >= 0;
         if (!ok) return wrong(n.mark(), expected + n.describe());
@@ -206,7 +208,7 @@ bool Loader::readColor(FileContext& c, const Where& w, const yaml::Node& n, floa
     for (std::size_t i = 0; i < n.size(); ++i) {
         if (!n[i].asFloat32(out[i], why)) return wrong(n[i].mark(), why);
         if (!(out[i] >= 0.0f && out[i] <= 1.0f))
-            return wrong(n[i].mark(), "colour components are 0..1, found " + n[i].text());
+            return wrong(n[i].mark(), "colour components are 0..1, found " + std::string(n[i].text()));
     }
     return true;
 }
@@ -253,7 +255,7 @@ bool Loader::readRef(FileContext& c, const Where& w, const yaml::Node& n, std::u
     const yaml::Node* pathNode = nullptr;
     if (!refShape(n, kind, pathNode))
         return wrong(n.mark(), std::string("expected ") + expected + " or null, found " + n.describe());
-    const std::string& path = pathNode->text();
+    std::string_view path = pathNode->text();
     if (kind == "asset") {
         if (!assetField)
             return wrong(n.mark(), std::string("expected ") + expected + " or null, found {asset: ...}");
@@ -318,19 +320,19 @@ bool Loader::readAction(FileContext& c, const Where& w, const yaml::Node& n, Act
             arg = &e.value;
         else
             return fail(c.file, e.keyMark,
-                        "unknown key \"" + e.key + "\" in an action (expected target, call, arg)");
+                        "unknown key \"" + std::string(e.key) + "\" in an action (expected target, call, arg)");
     }
     if (!call) return fail(c.file, n.mark(), "missing required key \"call\" in an action");
     if (!target) return fail(c.file, n.mark(), "missing required key \"target\" in an action");
-    const std::string& text = call->text();
-    std::size_t dot = call->isScalar() ? text.find('.') : std::string::npos;
-    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
+    const std::string_view text = call->text();
+    std::size_t dot = call->isScalar() ? text.find('.') : std::string_view::npos;
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size())
         return fail(c.file, call->mark(), "call: expected TypeName.OperationName, found " + call->describe());
-    std::string_view typeName = std::string_view(text).substr(0, dot);
-    std::string_view opName = std::string_view(text).substr(dot + 1);
+    std::string_view typeName = text.substr(0, dot);
+    std::string_view opName = text.substr(dot + 1);
     const TypeDesc* type = Registry::instance().find(typeName);
     if (!type)
-        return fail(c.file, call->mark(), "unknown type \"" + std::string(typeName) + "\" in call " + text);
+        return fail(c.file, call->mark(), "unknown type \"" + std::string(typeName) + "\" in call " + std::string(text));
     const OperationDesc* op = type->findOperation(opName);
     if (!op || !op->call)
         return fail(c.file, call->mark(),
@@ -350,7 +352,7 @@ bool Loader::readAction(FileContext& c, const Where& w, const yaml::Node& n, Act
         if (type->role != TypeRole::Component && type->role != TypeRole::Object)
             return fail(
                 c.file, target->mark(),
-                text + " is an operation of the asset type " + type->name + ": its target is {asset: path}");
+                std::string(text) + " is an operation of the asset type " + type->name + ": its target is {asset: path}");
         t.kind = type->role == TypeRole::Object ? TargetKind::Object : TargetKind::Component;
         a.target = addTarget(c.program, t);
         Pending& p = addPending(c, a.target, target->text(), target->mark(), Need::CallTarget);
@@ -360,7 +362,7 @@ bool Loader::readAction(FileContext& c, const Where& w, const yaml::Node& n, Act
     } else if (refShape(*target, kind, pathNode) && kind == "asset") {
         if (type->role != TypeRole::Asset)
             return fail(c.file, target->mark(),
-                        text + " needs an object path as its target, found {asset: ...}");
+                        std::string(text) + " needs an object path as its target, found {asset: ...}");
         const AssetPlan* ap = asset(pathNode->text(), c.file, pathNode->mark());
         if (!ap) return false;
         if (!isA(*ap->type, *type))
@@ -376,17 +378,17 @@ bool Loader::readAction(FileContext& c, const Where& w, const yaml::Node& n, Act
 
     a.arg = op->arg;
     if (op->arg == ArgKind::None) {
-        if (arg) return fail(c.file, arg->mark(), text + " takes no argument, found arg: " + arg->describe());
+        if (arg) return fail(c.file, arg->mark(), std::string(text) + " takes no argument, found arg: " + arg->describe());
         return true;
     }
-    if (!arg) return fail(c.file, n.mark(), text + " takes " + argKindName(op->arg) + " (arg:), none given");
+    if (!arg) return fail(c.file, n.mark(), std::string(text) + " takes " + argKindName(op->arg) + " (arg:), none given");
     return readArg(c, text, arg, a);
 }
 
-bool Loader::readArg(FileContext& c, const std::string& call, const yaml::Node* n, ActionPlan& a) {
+bool Loader::readArg(FileContext& c, std::string_view call, const yaml::Node* n, ActionPlan& a) {
     const OperationDesc& op = *a.operation;
     auto wrong = [&](yaml::Mark m, const std::string& what) {
-        return fail(c.file, m, call + " takes " + argKindName(op.arg) + ": " + what);
+        return fail(c.file, m, std::string(call) + " takes " + argKindName(op.arg) + ": " + what);
     };
     std::string why;
     switch (op.arg) {
@@ -400,7 +402,7 @@ bool Loader::readArg(FileContext& c, const std::string& call, const yaml::Node* 
             return n->asBool(a.b, why) || wrong(n->mark(), why);
         case ArgKind::String:
             if (!n->isScalar()) return wrong(n->mark(), "expected a text, found " + n->describe());
-            a.text = &n->text();
+            a.text = n->text();
             return true;
         case ArgKind::Object:
             break;

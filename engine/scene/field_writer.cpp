@@ -23,7 +23,7 @@ class Writer {
                 *static_cast<float*>(addr) = in.v.f[0];
                 break;
             case Op::String:
-                *static_cast<std::string*>(addr) = *in.v.text;
+                *static_cast<std::string*>(addr) = in.v.text;
                 break;
             case Op::Vec:
                 if (in.count == 2)
@@ -88,7 +88,7 @@ class Writer {
             b.arg.i = a.i;
             b.arg.f = a.f;
             b.arg.b = a.b;
-            if (a.text) b.arg.s = *a.text;
+            b.arg.s = a.text;
             if (a.arg == ArgKind::Object) b.arg.object.setObject(resolveTarget(p_, a.argTarget, s_));
         }
     }

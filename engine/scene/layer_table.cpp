@@ -56,10 +56,10 @@ bool readLayerTable(const std::string& file, LayerTable& out, std::string& error
             layer = (layer < 0 ? 0 : layer * 10) + (ch - '0');
         }
         if (layer < 0 || layer > 31)
-            return fail(e.keyMark, "a layer number is 0..31, found \"" + e.key + "\"");
+            return fail(e.keyMark, "a layer number is 0..31, found \"" + std::string(e.key) + "\"");
         if (!e.value.isScalar() || e.value.text().empty()) {
             return fail(e.value.mark(),
-                        "expected the name of layer " + e.key + ", found " + e.value.describe());
+                        "expected the name of layer " + std::string(e.key) + ", found " + e.value.describe());
         }
         for (const auto& [n, other] : out.names) {
             if (n == e.value.text()) {

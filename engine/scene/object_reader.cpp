@@ -48,7 +48,7 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
     bool named = instanceOf != nullptr;  // an instance keeps its template's name unless given one
     std::string why;
     for (const yaml::MapEntry& e : n.entries()) {
-        const std::string& key = e.key;
+        std::string_view key = e.key;
         const yaml::Node& v = e.value;
         ObjectPlan& o = u.objects[index];  // nothing is added to the unit inside this loop
         bool known = false;
@@ -72,7 +72,7 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
             overrides = &v;
         } else if (key != "template") {
             return fail(c.file, e.keyMark,
-                        "unknown key \"" + key + "\" in an object (expected " + kObjectKeys + ")");
+                        "unknown key \"" + std::string(key) + "\" in an object (expected " + kObjectKeys + ")");
         }
     }
     if (!named) return fail(c.file, n.mark(), "missing required key \"name\" in an object");
@@ -132,7 +132,7 @@ bool Loader::readComponent(FileContext& c, const yaml::Node& n, std::uint32_t ob
         return fail(c.file, typeNode.mark(),
                     "type: expected a component type name, found " + typeNode.describe());
     const TypeDesc* type = Registry::instance().find(typeNode.text());
-    if (!type) return fail(c.file, typeNode.mark(), "unknown type \"" + typeNode.text() + "\"");
+    if (!type) return fail(c.file, typeNode.mark(), "unknown type \"" + std::string(typeNode.text()) + "\"");
     if (type->role != TypeRole::Component || !type->createComponent || !type->componentType)
         return fail(c.file, typeNode.mark(), "type " + type->name + " is not a component type");
     if (!grow(c, n.mark(), 1)) return false;
@@ -147,7 +147,7 @@ bool Loader::readComponent(FileContext& c, const yaml::Node& n, std::uint32_t ob
 
 // The settings an object and an override of a part of an instance share; `known` tells the key was one.
 bool Loader::readSetting(FileContext& c, const yaml::MapEntry& e, ObjectPlan& o, bool& known) {
-    const std::string& key = e.key;
+    std::string_view key = e.key;
     const yaml::Node& v = e.value;
     std::string why;
     known = true;
@@ -160,7 +160,7 @@ bool Loader::readSetting(FileContext& c, const yaml::MapEntry& e, ObjectPlan& o,
         if (!v.asBool(o.active, why)) return fail(c.file, v.mark(), "active: " + why);
     } else if (key == "position" || key == "rotation" || key == "scale") {
         float xyz[3];
-        if (!readVec(c, v, 3, xyz, key)) return false;
+        if (!readVec(c, v, 3, xyz, nullptr, key)) return false;
         glm::vec3& to = key == "position" ? o.position : key == "rotation" ? o.rotation : o.scale;
         to = {xyz[0], xyz[1], xyz[2]};
     } else {
@@ -182,11 +182,11 @@ bool Loader::readChildOverrides(FileContext& c, const yaml::Node& n, std::uint32
         auto it = paths.first.find(e.key);
         if (it == paths.first.end())
             return fail(c.file, e.keyMark,
-                        "template " + source.path + " has no object at path \"" + e.key + "\" to override");
+                        "template " + source.path + " has no object at path \"" + std::string(e.key) + "\" to override");
         const std::uint32_t object = instance + it->second;
         if (!e.value.isMapping())
             return fail(c.file, e.value.mark(),
-                        "overrides: expected the changes to " + e.key + " (a mapping of " + kOverrideKeys +
+                        "overrides: expected the changes to " + std::string(e.key) + " (a mapping of " + kOverrideKeys +
                             "), found " + e.value.describe());
         const yaml::Node* components = nullptr;
         for (const yaml::MapEntry& s : e.value.entries()) {
@@ -195,7 +195,7 @@ bool Loader::readChildOverrides(FileContext& c, const yaml::Node& n, std::uint32
             if (known) continue;
             if (s.key != "components")
                 return fail(c.file, s.keyMark,
-                            "unknown key \"" + s.key + "\" in an override (expected " + kOverrideKeys + ")");
+                            "unknown key \"" + std::string(s.key) + "\" in an override (expected " + kOverrideKeys + ")");
             components = &s.value;
         }
         if (!readOverrides(c, components, object, source.path, e.key)) return false;
@@ -247,7 +247,7 @@ bool Loader::readComponentFields(FileContext& c, const yaml::Node& n, const Type
     for (const yaml::MapEntry& e : n.entries()) {
         if (e.key == "type") continue;
         const FieldDesc* field = type.findField(e.key);
-        if (!field) return fail(c.file, e.keyMark, "unknown field \"" + e.key + "\" of type " + type.name);
+        if (!field) return fail(c.file, e.keyMark, "unknown field \"" + std::string(e.key) + "\" of type " + type.name);
         if (!readField(c, Where{field, nullptr, false, 0, &type}, e.value, 0)) return false;
     }
     cp.end = std::uint32_t(c.program.instrs.size());
@@ -277,7 +277,7 @@ bool Loader::readLayer(FileContext& c, const yaml::Node& n, std::int32_t& out) {
                     "layer: expected a layer number 0..31 or a name, found " + n.describe());
     int layer = 0;
     if (!layers_->find(n.text(), layer))
-        return fail(c.file, n.mark(), "unknown layer \"" + n.text() + "\" (known: " + layers_->list() + ")");
+        return fail(c.file, n.mark(), "unknown layer \"" + std::string(n.text()) + "\" (known: " + layers_->list() + ")");
     out = layer;
     return true;
 }

@@ -124,7 +124,7 @@ std::unique_ptr<ScenePlan> Loader::compileScene(std::shared_ptr<yaml::Document> 
             objects = &e.value;
         } else {
             return done(
-                fail(file, e.keyMark, "unknown key \"" + e.key + "\" in a scene (expected name, objects)"));
+                fail(file, e.keyMark, "unknown key \"" + std::string(e.key) + "\" in a scene (expected name, objects)"));
         }
     }
     if (!named) return done(fail(file, root.mark(), "missing required key \"name\" in the scene"));
@@ -206,7 +206,7 @@ bool Loader::readFile(AssetPlan& plan) {
     if (!typeNode.isScalar())
         return fail(file, typeNode.mark(), "asset: expected a type name, found " + typeNode.describe());
     const TypeDesc* type = Registry::instance().find(typeNode.text());
-    if (!type) return fail(file, typeNode.mark(), "unknown type \"" + typeNode.text() + "\"");
+    if (!type) return fail(file, typeNode.mark(), "unknown type \"" + std::string(typeNode.text()) + "\"");
     if (type->role != TypeRole::Asset || !type->createAsset)
         return fail(file, typeNode.mark(), "type " + type->name + " is not an asset type");
     plan.type = type;
@@ -228,7 +228,7 @@ bool Loader::readFile(AssetPlan& plan) {
             continue;
         }
         const FieldDesc* field = type->findField(e.key);
-        if (!field) return fail(file, e.keyMark, "unknown field \"" + e.key + "\" of type " + type->name);
+        if (!field) return fail(file, e.keyMark, "unknown field \"" + std::string(e.key) + "\" of type " + type->name);
         if (!readField(c, Where{field, nullptr, false, 0, plan.type}, e.value, 0)) return false;
     }
     return true;
@@ -244,7 +244,7 @@ bool Loader::readFile(TemplatePlan& plan) {
     for (const yaml::MapEntry& e : root.entries()) {
         if (e.key != "template")
             return fail(file, e.keyMark,
-                        "unknown key \"" + e.key + "\" in a template file (expected template)");
+                        "unknown key \"" + std::string(e.key) + "\" in a template file (expected template)");
         object = &e.value;
     }
     if (!object)

@@ -94,7 +94,10 @@ class Loader {
     bool readObject(FileContext& c, const yaml::Node& n, std::int32_t parent, bool isRoot);
     // values (field_reader.cpp)
     bool readField(FileContext& c, const Where& w, const yaml::Node& n, std::uint32_t index);
-    bool readVec(FileContext& c, const yaml::Node& n, int count, float* out, const std::string& what);
+    /// A vector of `count` numbers; messages start with `w`'s label, or with `what` when `w` is null (the
+    /// label is made only on failure).
+    bool readVec(FileContext& c, const yaml::Node& n, int count, float* out, const Where* w,
+                 std::string_view what = {});
 
   private:
     enum class Need : std::uint8_t { Field, CallTarget, CallArg };
@@ -154,7 +157,7 @@ class Loader {
     bool readRef(FileContext& c, const Where& w, const yaml::Node& n, std::uint32_t& out);
     bool readResponse(FileContext& c, const Where& w, const yaml::Node& n, std::uint32_t& out);
     bool readAction(FileContext& c, const Where& w, const yaml::Node& n, ActionPlan& out);
-    bool readArg(FileContext& c, const std::string& call, const yaml::Node* n, ActionPlan& out);
+    bool readArg(FileContext& c, std::string_view call, const yaml::Node* n, ActionPlan& out);
     /// {asset: p} or {template: p}: false with *kind untouched when the node is neither shape.
     bool refShape(const yaml::Node& n, std::string_view& kind, const yaml::Node*& path);
     std::uint32_t addTarget(Program& p, Target t);

@@ -70,7 +70,7 @@ struct Instr {
         bool b;
         std::int32_t i;           // Int, Enum; BeginList: the list's size
         float f[4];               // Float, Vec, Color
-        const std::string* text;  // String: text owned by the plan's document
+        std::string_view text;    // String: text owned by the plan's document
         std::uint32_t index;      // Ref: Program::targets; Response: Program::responses
     } v{};
 };
@@ -82,7 +82,7 @@ struct ActionPlan {
     std::int32_t i = 0;
     float f = 0.0f;
     bool b = false;
-    const std::string* text = nullptr;
+    std::string_view text;  ///< String: text owned by the plan's document
     std::uint32_t argTarget = 0;  ///< Program::targets, for object arguments
 };
 

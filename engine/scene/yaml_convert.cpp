@@ -13,11 +13,11 @@ namespace ob::yaml {
 namespace {
 
 // Long or multi-line values are cut so a message stays one readable line.
-std::string shortText(const std::string& text) {
+std::string shortText(std::string_view text) {
     constexpr std::size_t kMax = 40;
     std::size_t end = text.find_first_of("\r\n");
-    bool cut = end != std::string::npos || text.size() > kMax;
-    std::string s = text.substr(0, std::min({end, kMax, text.size()}));
+    bool cut = end != std::string_view::npos || text.size() > kMax;
+    std::string s(text.substr(0, std::min({end, kMax, text.size()})));
     return cut ? s + "..." : s;
 }
 
@@ -211,7 +211,7 @@ bool Node::asFloat32(float& out, std::string& error) const {
 
 bool Node::asBool(bool& out, std::string& error) const {
     if (isScalar() && !quoted_) {
-        const std::string& t = text_;
+        std::string_view t = text_;
         if (t == "true" || t == "True" || t == "TRUE") {
             out = true;
             return true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -131,6 +132,8 @@ class TreeBuilder {
     // Children per document block at least; a longer run gets a block of its own size.
     static constexpr std::size_t kBlock = 256;
     static constexpr std::size_t kFirstBlockMax = 4096;
+    // Bytes per text block after the first.
+    static constexpr std::size_t kTextBlock = 4096;
 
     struct KeyHash {
         const std::vector<MapEntry>* entries;
@@ -219,7 +222,7 @@ class TreeBuilder {
         if (!quoted && isPlainNull(value)) return true;
         slot.kind_ = NodeKind::Scalar;
         slot.quoted_ = quoted;
-        slot.text_.assign(value);
+        slot.text_ = store(value);
         return true;
     }
 
@@ -228,7 +231,7 @@ class TreeBuilder {
         std::size_t first = top.first;
         std::size_t n = entries_.size();
         MapEntry& entry = entries_.emplace_back();
-        entry.key.assign(text);
+        entry.key = store(text);
         entry.keyMark = mark;
         top.expectKey = false;
         if (n - first + 1 < kIndexFrom) {
@@ -246,7 +249,7 @@ class TreeBuilder {
     }
 
     bool duplicate(const MapEntry& first, Mark mark) {
-        return fail(mark, "duplicate key \"" + first.key + "\" (first at line " +
+        return fail(mark, "duplicate key \"" + std::string(first.key) + "\" (first at line " +
                               std::to_string(first.keyMark.line) + ", column " +
                               std::to_string(first.keyMark.column) + ")");
     }
@@ -301,6 +304,22 @@ class TreeBuilder {
         node.size_ = std::uint32_t(n);
         node.children_ = children;
         stack_.pop_back();
+    }
+
+    // Copies a scalar's text into the document's text blocks. The first block holds the whole file's text
+    // (unescaped text is about as long as its source); a rare overflow gets a block of its own.
+    std::string_view store(std::string_view value) {
+        if (value.empty()) return {};
+        if (textLeft_ < value.size()) {
+            std::size_t size = std::max(value.size(), doc_.textBlocks_.empty() ? text_.size() : kTextBlock);
+            textAt_ = doc_.textBlocks_.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get();
+            textLeft_ = size;
+        }
+        char* at = textAt_;
+        std::memcpy(at, value.data(), value.size());
+        textAt_ += value.size();
+        textLeft_ -= value.size();
+        return {at, value.size()};
     }
 
     // Every scalar (keys too) and collection counts, so memory stays bounded by the limit.
@@ -360,6 +379,8 @@ class TreeBuilder {
     std::vector<MapEntry> entries_;  // children of the open mappings
     int documents_ = 0;
     std::size_t nodes_ = 0;
+    char* textAt_ = nullptr;  // free space of the last text block
+    std::size_t textLeft_ = 0;
 };
 
 bool parseYaml(std::string_view text, const std::string& fileName, Document& out, ParseError& err,

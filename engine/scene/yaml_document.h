@@ -4,6 +4,7 @@
 // column.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,8 +51,9 @@ class Node {
     /// Where the node starts in the file.
     Mark mark() const { return mark_; }
 
-    /// The scalar's text (unescaped, without quotes); empty for other kinds.
-    const std::string& text() const { return text_; }
+    /// The scalar's text (unescaped, without quotes); empty for other kinds. The text lives in the
+    /// node's document: valid as long as the document.
+    std::string_view text() const { return text_; }
     /// True for a quoted or block (| >) scalar: always a string, never a number, bool or null.
     bool quoted() const { return quoted_; }
 
@@ -99,13 +101,14 @@ class Node {
     bool quoted_ = false;
     std::uint32_t size_ = 0;  // items or entries
     Mark mark_;
-    std::string text_;
+    std::string_view text_;  // in the document's text blocks
     const void* children_ = nullptr;  // a sequence's Nodes or a mapping's MapEntries, in a document block
 };
 
-/// One key of a mapping with its value. Keys are scalars and unique within their mapping.
+/// One key of a mapping with its value. Keys are scalars and unique within their mapping; the key's text
+/// lives in the document, as a scalar's.
 struct MapEntry {
-    std::string key;
+    std::string_view key;
     Mark keyMark;
     Node value;
 };
@@ -136,6 +139,8 @@ class Document {
     // first capacity, so the runs never move.
     std::vector<std::vector<Node>> itemBlocks_;
     std::vector<std::vector<MapEntry>> entryBlocks_;
+    // The text of every scalar and key, packed: one block for a typical file, so no node allocates.
+    std::vector<std::unique_ptr<char[]>> textBlocks_;
 };
 
 struct ParseError {

@@ -105,7 +105,7 @@ TEST(YamlDocument, MappingKeepsFileOrderAndFindsKeys) {
     const Node& root = doc.root();
     ASSERT_EQ(root.size(), 3u);
     std::vector<std::string> keys;
-    for (const MapEntry& e : root.entries()) keys.push_back(e.key);
+    for (const MapEntry& e : root.entries()) keys.emplace_back(e.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "alpha", "mid"}));
     EXPECT_EQ(root.entries()[2].keyMark.line, 3);
     EXPECT_EQ(root.entries()[2].keyMark.column, 1);

@@ -50,7 +50,7 @@ bool readSection(const yaml::Document& doc, std::string_view section, PlatformSe
         bool known = false;
         for (const Key& k : kKeys) known = known || (k.section == section && e.key == k.name);
         if (!known) {
-            error = at(doc, e.keyMark, "unknown key \"" + e.key + "\" in \"" + name + "\"");
+            error = at(doc, e.keyMark, "unknown key \"" + std::string(e.key) + "\" in \"" + name + "\"");
             return false;
         }
     }
