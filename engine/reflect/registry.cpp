@@ -77,8 +77,8 @@ Registry& Registry::instance() {
 }
 
 const TypeDesc* Registry::find(std::string_view name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second.get();
+    auto it = index_.find(name);
+    return it == index_.end() ? nullptr : it->second;
 }
 
 const TypeDesc* Registry::findByType(std::type_index type) const {
@@ -93,7 +93,10 @@ const TypeDesc* Registry::typeOf(Object& object) const {
 TypeDesc& Registry::add(std::type_index type, std::string name, TypeRole role) {
     // Registering twice (tests, or two entry points) starts the description afresh.
     auto it = byName_.find(name);
-    if (it == byName_.end()) it = byName_.emplace(name, std::make_unique<TypeDesc>()).first;
+    if (it == byName_.end()) {
+        it = byName_.emplace(name, std::make_unique<TypeDesc>()).first;
+        index_.emplace(it->first, it->second.get());
+    }
     TypeDesc& d = *it->second;
     d = TypeDesc{};
     d.name = std::move(name);

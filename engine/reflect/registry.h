@@ -20,6 +20,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -124,6 +125,8 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<TypeDesc>, std::less<>> byName_;
+    // find() is on every component and call of every scene load: hashed, keys view byName_'s keys
+    std::unordered_map<std::string_view, TypeDesc*> index_;
     std::map<std::type_index, TypeDesc*> byType_;
     std::map<std::type_index, EnumDesc> enums_;
     std::vector<std::string> groups_;
