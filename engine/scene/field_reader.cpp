@@ -265,7 +265,7 @@ bool Loader::readRef(FileContext& c, const Where& w, const yaml::Node& n, std::u
             return wrong(pathNode->mark(),
                          "asset " + a->path + " is a " + a->type->name + ", expected a " + f.targetType);
         t.kind = TargetKind::Asset;
-        t.path = c.program.assetPath(a->path);
+        t.path = c.program.assetIndex(*a);
         out = addTarget(c.program, t);
         return true;
     }
@@ -273,7 +273,7 @@ bool Loader::readRef(FileContext& c, const Where& w, const yaml::Node& n, std::u
         return wrong(n.mark(), std::string("expected ") + expected + " or null, found {template: ...}");
     const TemplatePlan* tp = templ(path, c.file, pathNode->mark());
     if (!tp) return false;
-    t.path = c.program.templatePath(tp->path);
+    t.path = c.program.templateIndex(*tp);
     t.kind = f.kind == FieldKind::TransformRef   ? TargetKind::TemplateTransform
              : f.kind == FieldKind::ComponentRef ? TargetKind::TemplateComponent
                                                  : TargetKind::Template;
@@ -369,7 +369,7 @@ bool Loader::readAction(FileContext& c, const Where& w, const yaml::Node& n, Act
             return fail(c.file, pathNode->mark(),
                         "asset " + ap->path + " is a " + ap->type->name + ", not a " + type->name);
         t.kind = TargetKind::Asset;
-        t.path = c.program.assetPath(ap->path);
+        t.path = c.program.assetIndex(*ap);
         a.target = addTarget(c.program, t);
     } else {
         return fail(c.file, target->mark(),
@@ -436,13 +436,13 @@ bool Loader::readArg(FileContext& c, std::string_view call, const yaml::Node* n,
             return wrong(pathNode->mark(),
                          "a " + op.argType + ", found asset " + ap->path + " (a " + ap->type->name + ")");
         t.kind = TargetKind::Asset;
-        t.path = c.program.assetPath(ap->path);
+        t.path = c.program.assetIndex(*ap);
         a.argTarget = addTarget(c.program, t);
         return true;
     }
     const TemplatePlan* tp = templ(pathNode->text(), c.file, pathNode->mark());
     if (!tp) return false;
-    t.path = c.program.templatePath(tp->path);
+    t.path = c.program.templateIndex(*tp);
     t.kind = op.argType == "GameObject" || op.argType == "Object" ? TargetKind::Template
              : op.argType == "Transform"                          ? TargetKind::TemplateTransform
                                                                   : TargetKind::TemplateComponent;

@@ -116,11 +116,11 @@ Object* resolveTarget(const Program& p, std::uint32_t target, const BuildScope& 
             go = s.objects ? s.objects[s.objectBase + t.object] : nullptr;
             break;
         case TargetKind::Asset:
-            return s.store->findAsset(p.assetPaths[t.path]);
+            return s.store->findAsset(p.assets[t.path]->path);
         case TargetKind::Template:
         case TargetKind::TemplateTransform:
         case TargetKind::TemplateComponent:
-            go = s.store->findTemplate(p.templatePaths[t.path]);
+            go = s.store->findTemplate(p.templates[t.path]->path);
             break;
     }
     if (!go) return nullptr;

@@ -33,7 +33,7 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
         if (!grow(c, pathNode.mark(), from.objects.size() + from.components.size() + from.overrides.size()))
             return false;
         index = appendTemplate(u, from, parent);
-        c.program.templatePath(source->path);
+        c.program.templateIndex(*source);
     } else {
         if (!grow(c, n.mark(), 1)) return false;
         index = std::uint32_t(u.objects.size());

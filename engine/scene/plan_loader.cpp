@@ -79,13 +79,15 @@ std::unique_ptr<ScenePlan> Loader::loadDependency(bool isTemplate, const std::st
                                                   std::string& error) {
     auto plan = std::make_unique<ScenePlan>();
     const std::string file = "(load of " + path + ")";
-    bool ok =
-        ensureLayers() && (isTemplate ? templ(path, file, {}) != nullptr : asset(path, file, {}) != nullptr);
-    if (ok) {
-        if (isTemplate)
-            plan->unit.program.templatePath(path);
-        else
-            plan->unit.program.assetPath(path);
+    bool ok = ensureLayers();
+    if (ok && isTemplate) {
+        const TemplatePlan* t = templ(path, file, {});
+        if (t) plan->unit.program.templateIndex(*t);
+        ok = t != nullptr;
+    } else if (ok) {
+        const AssetPlan* a = asset(path, file, {});
+        if (a) plan->unit.program.assetIndex(*a);
+        ok = a != nullptr;
     }
     if (!ok || !finish(*plan, error)) {
         if (error.empty()) error = error_;
@@ -154,14 +156,18 @@ const TemplatePlan* Loader::templ(std::string_view path, const std::string& file
 // Assets and templates alike: checked once per path, from this prepare, the cache, or their file.
 template <class Plan>
 const Plan* Loader::load(Files<Plan>& files, std::string_view path, const std::string& file, yaml::Mark mark) {
-    if (auto it = files.seen.find(path); it != files.seen.end()) return it->second.get();
-    if (!checkPath(path, Plan::kKind, file, mark)) return nullptr;
+    if (auto it = files.seen.find(path); it != files.seen.end()) return it->second;
     {
+        // a cached path passed checkPath when it was read
         std::lock_guard lock(cache_.mutex);
         PlanMap<Plan>& cached = cache_.plans<Plan>();
-        if (auto it = cached.find(path); it != cached.end())
-            return files.seen.emplace(std::string(path), it->second).first->second.get();
+        if (auto it = cached.find(path); it != cached.end()) {
+            const Plan* plan = it->second.get();
+            files.seen.emplace(plan->path, plan);
+            return plan;
+        }
     }
+    if (!checkPath(path, Plan::kKind, file, mark)) return nullptr;
     if (nesting_ >= kMaxFileNesting) {
         fail(file, mark,
              std::string(Plan::kKind) + " " + std::string(path) + " nests files too deeply (more than " +
@@ -184,7 +190,7 @@ const Plan* Loader::load(Files<Plan>& files, std::string_view path, const std::s
     }
     plan->doc = doc;
     // Listed before its file is read: a reference back to it from there resolves to this same plan.
-    files.seen.emplace(plan->path, plan);
+    files.seen.emplace(plan->path, plan.get());
     files.added.push_back(plan);
     plan->reading = true;
     ++nesting_;
@@ -259,40 +265,31 @@ bool Loader::finish(ScenePlan& plan, std::string& error) {
         error = error_;
         return false;
     }
-    std::lock_guard lock(cache_.mutex);
     collect(plan);
+    std::lock_guard lock(cache_.mutex);
     for (auto& a : assets_.added) cache_.assets.emplace(a->path, a);
     for (auto& t : templates_.added) cache_.templates.emplace(t->path, t);
     return true;
 }
 
-template <class Plan>
-std::shared_ptr<const Plan> Loader::findPlan(Files<Plan>& files, const std::string& path) {
-    if (auto it = files.seen.find(path); it != files.seen.end()) return it->second;
-    PlanMap<Plan>& cached = cache_.plans<Plan>();
-    auto it = cached.find(path);
-    return it != cached.end() ? it->second : nullptr;
-}
-
 // Every asset and template the scene needs, directly or through other plans, each once. Plans taken
-// from the cache name others that only the cache holds. Called with the cache locked.
+// from the cache name others that only the cache holds; programs point at them, so no lookup is needed.
 void Loader::collect(ScenePlan& plan) {
-    std::unordered_set<const void*> seen;
+    std::unordered_set<const FilePlan*> seen;
+    seen.reserve(64);
     std::vector<const Program*> work{&plan.unit.program};
     while (!work.empty()) {
         const Program* p = work.back();
         work.pop_back();
-        for (const std::string& path : p->assetPaths) {
-            auto a = findPlan(assets_, path);
-            if (a && seen.insert(a.get()).second) {
-                plan.assets.push_back(a);
+        for (const AssetPlan* a : p->assets) {
+            if (seen.insert(a).second) {
+                plan.assets.push_back(std::static_pointer_cast<const AssetPlan>(a->shared_from_this()));
                 work.push_back(&a->program);
             }
         }
-        for (const std::string& path : p->templatePaths) {
-            auto t = findPlan(templates_, path);
-            if (t && seen.insert(t.get()).second) {
-                plan.templates.push_back(t);
+        for (const TemplatePlan* t : p->templates) {
+            if (seen.insert(t).second) {
+                plan.templates.push_back(std::static_pointer_cast<const TemplatePlan>(t->shared_from_this()));
                 work.push_back(&t->unit.program);
             }
         }

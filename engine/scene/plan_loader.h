@@ -122,7 +122,8 @@ class Loader {
     /// The asset or template files of one prepare: every plan it has met, and those it read itself.
     template <class Plan>
     struct Files {
-        PlanMap<Plan> seen;  // cached or new
+        // cached or new; keys view the plans' own paths (cached plans live as long as the cache)
+        std::unordered_map<std::string_view, const Plan*> seen;
         std::vector<std::shared_ptr<const Plan>> added;
     };
 
@@ -131,9 +132,6 @@ class Loader {
     bool ensureLayers();
     template <class Plan>
     const Plan* load(Files<Plan>& files, std::string_view path, const std::string& file, yaml::Mark mark);
-    /// Whichever prepare has the plan: this one, or an earlier one through the cache (cache locked).
-    template <class Plan>
-    std::shared_ptr<const Plan> findPlan(Files<Plan>& files, const std::string& path);
     bool readFile(AssetPlan& plan);
     bool readFile(TemplatePlan& plan);
     bool checkPath(std::string_view path, const char* what, const std::string& file, yaml::Mark mark);
@@ -167,7 +165,7 @@ class Loader {
     bool resolve(Pending& p);
     /// Object paths of a unit, made once per unit on first use; keys view into `paths`.
     struct PathIndex {
-        std::vector<std::string> paths;
+        std::string paths;  // all of them, one after another
         std::unordered_map<std::string_view, std::uint32_t> first;
     };
     const PathIndex& pathIndex(const Unit& unit);

@@ -1,5 +1,7 @@
 // References by object path, and type tests: run once every file of a prepare is read, so a reference
 // may point forward in its file, or into a template that was still being read when it was met.
+#include <cstring>
+
 #include "engine/scene/plan_loader.h"
 
 namespace ob::scene {
@@ -40,26 +42,35 @@ const Loader::PathIndex& Loader::pathIndex(const Unit& unit) {
     slot = std::make_unique<PathIndex>();
     PathIndex& index = *slot;
     // Parents come before their children, so each path extends one already made. A template's root is
-    // "/" and its children "/Child"; duplicate paths keep the first object in file order.
-    index.paths.resize(unit.objects.size());
-    index.first.reserve(unit.objects.size());
-    for (std::size_t i = 0; i < unit.objects.size(); ++i) {
+    // "/" and its children "/Child"; duplicate paths keep the first object in file order. All paths go
+    // into one text, sized first, so the views into it stay put.
+    const std::size_t n = unit.objects.size();
+    std::vector<std::size_t> start(n), length(n);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
         const ObjectPlan& o = unit.objects[i];
-        std::string& path = index.paths[i];
-        if (o.parent < 0) {
-            path = unit.isTemplate ? std::string() : "/" + std::string(o.name);
-        } else {
-            const std::string& up = index.paths[std::size_t(o.parent)];
-            path.reserve(up.size() + 1 + o.name.size());
-            path = up;
-            path += '/';
-            path += o.name;
-        }
+        std::size_t up = o.parent < 0 ? 0 : length[std::size_t(o.parent)];
+        length[i] = o.parent < 0 && unit.isTemplate ? 0 : up + 1 + o.name.size();
+        total += length[i];
     }
-    // Keys are views into `paths`, which no longer grows.
-    for (std::size_t i = 0; i < unit.objects.size(); ++i) {
-        bool templateRoot = unit.isTemplate && unit.objects[i].parent < 0;
-        index.first.emplace(templateRoot ? std::string_view("/") : std::string_view(index.paths[i]),
+    index.paths.resize(total);
+    index.first.reserve(n);
+    char* text = index.paths.data();
+    for (std::size_t i = 0, at = 0; i < n; ++i) {
+        const ObjectPlan& o = unit.objects[i];
+        start[i] = at;
+        if (length[i] > 0) {
+            if (o.parent >= 0) {
+                const std::size_t up = std::size_t(o.parent);
+                std::memcpy(text + at, text + start[up], length[up]);
+                at += length[up];
+            }
+            text[at++] = '/';
+            std::memcpy(text + at, o.name.data(), o.name.size());
+            at += o.name.size();
+        }
+        bool templateRoot = unit.isTemplate && o.parent < 0;
+        index.first.emplace(templateRoot ? std::string_view("/") : std::string_view(text + start[i], length[i]),
                             std::uint32_t(i));
     }
     return index;

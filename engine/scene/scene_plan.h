@@ -41,7 +41,7 @@ struct Target {
     TargetKind kind = TargetKind::None;
     std::uint32_t object = 0;     ///< unit-local object index (Object, Transform, Component)
     std::uint32_t component = 0;  ///< index among that object's components (Component, TemplateComponent)
-    std::uint32_t path = 0;       ///< into Program::assetPaths or Program::templatePaths
+    std::uint32_t path = 0;       ///< into Program::assets or Program::templates
 };
 
 enum class Op : std::uint8_t {
@@ -91,29 +91,32 @@ struct ResponsePlan {
     std::uint32_t count = 0;
 };
 
+struct AssetPlan;
+struct TemplatePlan;
+
 /// The writes of one file, with the tables they index.
 struct Program {
     std::vector<Instr> instrs;
     std::vector<Target> targets;
     std::vector<ActionPlan> actions;
     std::vector<ResponsePlan> responses;
-    std::vector<std::string> assetPaths;     ///< also the assets this file needs
-    std::vector<std::string> templatePaths;  ///< also the templates this file needs
+    /// Also the assets and templates this file needs. They outlive the program: plans of a prepare
+    /// only name plans of the same prepare or of the cache, and a scene plan holds all it needs.
+    std::vector<const AssetPlan*> assets;
+    std::vector<const TemplatePlan*> templates;
 
-    std::uint32_t assetPath(std::string_view path) { return intern(assetPaths, assetIndex_, path); }
-    std::uint32_t templatePath(std::string_view path) { return intern(templatePaths, templateIndex_, path); }
+    std::uint32_t assetIndex(const AssetPlan& a) { return intern(assets, &a); }
+    std::uint32_t templateIndex(const TemplatePlan& t) { return intern(templates, &t); }
 
   private:
     // a file may name many thousands of assets: no search through the list
-    static std::uint32_t intern(std::vector<std::string>& list, StringMap<std::uint32_t>& index,
-                                std::string_view path) {
-        if (auto it = index.find(path); it != index.end()) return it->second;
-        index.emplace(std::string(path), std::uint32_t(list.size()));
-        list.emplace_back(path);
-        return std::uint32_t(list.size() - 1);
+    template <class Plan>
+    std::uint32_t intern(std::vector<const Plan*>& list, const Plan* plan) {
+        auto [it, added] = index_.try_emplace(plan, std::uint32_t(list.size()));
+        if (added) list.push_back(plan);
+        return it->second;
     }
-    StringMap<std::uint32_t> assetIndex_;
-    StringMap<std::uint32_t> templateIndex_;
+    std::unordered_map<const void*, std::uint32_t> index_;  // of both lists: a plan is one or the other
 };
 
 struct ObjectPlan {
@@ -150,8 +153,9 @@ struct Unit {
     bool isTemplate = false;
 };
 
-/// What asset and template plans share: the file they were read from.
-struct FilePlan {
+/// What asset and template plans share: the file they were read from. Made shared, so that the plans
+/// a program names can be held by the scene that needs them.
+struct FilePlan : std::enable_shared_from_this<FilePlan> {
     std::string path;  ///< as written, "data/events/Menu"
     std::string file;
     std::shared_ptr<const yaml::Document> doc;
