@@ -146,6 +146,33 @@ TEST(YamlDocument, LargeSceneKeepsEveryObject) {
     EXPECT_EQ((*last.find("components"))[0].find("mass")->text(), "2");
 }
 
+// "\L" is two bytes in the file and three once unescaped, so these texts outgrow the room the file's
+// own size gives them. Each must read back whole, from a document that outlived its source and moved.
+TEST(YamlDocument, TextsLongerThanTheirSourceReadBackAfterTheSourceIsGone) {
+    const std::string separator = "\xE2\x80\xA8";  // U+2028, what "\L" stands for
+    std::string escapes, separators;
+    for (int k = 0; k < 24; ++k) {
+        escapes += "\\L";
+        separators += separator;
+    }
+    const int count = 300;
+    Document moved;
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "- k" + std::to_string(i) + ": \"" + std::string(i % 40, 'x') + escapes + "\"\n";
+        Document doc = parseOk(text);
+        text.assign(text.size(), '#');
+        moved = std::move(doc);
+    }
+    ASSERT_EQ(moved.root().size(), std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const MapEntry& e = moved.root()[std::size_t(i)].entries()[0];
+        EXPECT_EQ(e.key, "k" + std::to_string(i));
+        EXPECT_EQ(e.value.text(), std::string(i % 40, 'x') + separators) << "item " << i;
+    }
+}
+
 TEST(YamlDocument, NestingUpToTheLimitParses) {
     std::string text = std::string(kMaxDepth, '[') + std::string(kMaxDepth, ']');
     Document doc = parseOk(text);
