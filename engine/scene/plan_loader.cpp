@@ -275,7 +275,7 @@ bool Loader::finish(ScenePlan& plan, std::string& error) {
 // Every asset and template the scene needs, directly or through other plans, each once. Plans taken
 // from the cache name others that only the cache holds; programs point at them, so no lookup is needed.
 void Loader::collect(ScenePlan& plan) {
-    std::unordered_set<const FilePlan*> seen;
+    std::pmr::unordered_set<const FilePlan*> seen(&arena_);
     seen.reserve(64);
     std::vector<const Program*> work{&plan.unit.program};
     while (!work.empty()) {

@@ -4,6 +4,7 @@
 // nothing of the engine, so it may run on a worker thread. One Loader per prepare call; plans that came
 // through are committed to the shared cache only when the whole prepare succeeded.
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -69,7 +70,7 @@ inline constexpr std::size_t kMaxParts = std::size_t(1) << 20;
 
 class Loader {
   public:
-    explicit Loader(PlanCache& cache) : cache_(cache) {}
+    explicit Loader(PlanCache& cache) : cache_(cache), assets_(&arena_), templates_(&arena_) {}
 
     /// A scene file under its file path (root-relative paths are made absolute by the caller).
     std::unique_ptr<ScenePlan> loadSceneFile(const std::string& file, std::string& error);
@@ -122,8 +123,9 @@ class Loader {
     /// The asset or template files of one prepare: every plan it has met, and those it read itself.
     template <class Plan>
     struct Files {
+        explicit Files(std::pmr::memory_resource* arena) : seen(arena) {}
         // cached or new; keys view the plans' own paths (cached plans live as long as the cache)
-        std::unordered_map<std::string_view, const Plan*> seen;
+        std::pmr::unordered_map<std::string_view, const Plan*> seen;
         std::vector<std::shared_ptr<const Plan>> added;
     };
 
@@ -165,8 +167,9 @@ class Loader {
     bool resolve(Pending& p);
     /// Object paths of a unit, made once per unit on first use; keys view into `paths`.
     struct PathIndex {
+        explicit PathIndex(std::pmr::memory_resource* arena) : first(arena) {}
         std::string paths;  // all of them, one after another
-        std::unordered_map<std::string_view, std::uint32_t> first;
+        std::pmr::unordered_map<std::string_view, std::uint32_t> first;
     };
     const PathIndex& pathIndex(const Unit& unit);
     std::string componentList(const Unit& unit, std::uint32_t object);
@@ -176,6 +179,8 @@ class Loader {
     void collect(ScenePlan& plan);
 
     PlanCache& cache_;
+    // The nodes of this prepare's own maps and sets: freed at once with the loader. Declared before them.
+    std::pmr::monotonic_buffer_resource arena_{16 * 1024};
     std::shared_ptr<const LayerTable> layers_;
     std::string error_;
     int nesting_ = 0;         // asset and template files being read

@@ -39,7 +39,7 @@ bool Loader::isA(const TypeDesc& actual, const TypeDesc& wanted) {
 const Loader::PathIndex& Loader::pathIndex(const Unit& unit) {
     std::unique_ptr<PathIndex>& slot = pathIndexes_[&unit];
     if (slot) return *slot;
-    slot = std::make_unique<PathIndex>();
+    slot = std::make_unique<PathIndex>(&arena_);
     PathIndex& index = *slot;
     // Parents come before their children, so each path extends one already made. A template's root is
     // "/" and its children "/Child"; duplicate paths keep the first object in file order. All paths go

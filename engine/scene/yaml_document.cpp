@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -16,9 +17,10 @@
 
 namespace ob::yaml {
 
-// Vectors of nodes must move, not copy, when they grow.
+// Vectors of nodes must move, not copy, when they grow; runs of them settle in one copy.
 static_assert(std::is_nothrow_move_constructible_v<Node>);
 static_assert(std::is_nothrow_move_constructible_v<MapEntry>);
+static_assert(std::is_trivially_copyable_v<Node> && std::is_trivially_copyable_v<MapEntry>);
 
 const Node& Node::operator[](std::size_t i) const {
     static const Node kNull;  // immutable, so sharing it across threads is safe
@@ -287,7 +289,8 @@ class TreeBuilder {
         }
         std::vector<T>& block = blocks.back();
         const T* start = block.data() + block.size();
-        for (std::size_t i = first; i < scratch.size(); ++i) block.push_back(std::move(scratch[i]));
+        block.insert(block.end(), std::make_move_iterator(scratch.begin() + std::ptrdiff_t(first)),
+                     std::make_move_iterator(scratch.end()));
         scratch.resize(first);
         return start;
     }
