@@ -36,8 +36,17 @@
 namespace ob {
 
 enum class FieldKind {
-    Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Enum,
-    List, Record,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Color,
+    Enum,
+    List,
+    Record,
     ObjectRef,     ///< Ref<GameObject>: a scene object or a template
     TransformRef,  ///< Ref<Transform>: a scene object's transform
     ComponentRef,  ///< Ref<SomeComponent>: a component of a scene object (or of a template)
@@ -127,8 +136,9 @@ private:
     std::map<std::string, std::unique_ptr<TypeDesc>, std::less<>> byName_;
     // find() is on every component and call of every scene load: hashed, keys view byName_'s keys
     std::unordered_map<std::string_view, TypeDesc*> index_;
-    std::map<std::type_index, TypeDesc*> byType_;
-    std::map<std::type_index, EnumDesc> enums_;
+    // record and enum fields look their type up on every read: hashed too
+    std::unordered_map<std::type_index, TypeDesc*> byType_;
+    std::unordered_map<std::type_index, EnumDesc> enums_;
     std::vector<std::string> groups_;
 };
 
@@ -139,10 +149,18 @@ const TypeDesc* componentRootType();
 // ---------------------------------------------------------------------------------------------------
 namespace detail {
 
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
 
 template <class T>
 void describe(FieldDesc& f);
@@ -224,7 +242,8 @@ void describeArg(OperationDesc& op) {
     } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) {
         op.arg = ArgKind::String;
     } else {
-        static_assert(std::is_pointer_v<D>, "operation arguments: bool, int, float, string or an object pointer");
+        static_assert(std::is_pointer_v<D>,
+                      "operation arguments: bool, int, float, string or an object pointer");
         using T = std::remove_pointer_t<D>;
         op.arg = ArgKind::Object;
         op.argType = demangledTypeName(typeid(T));
@@ -235,12 +254,18 @@ void describeArg(OperationDesc& op) {
 template <class A>
 decltype(auto) argValue(const ActionArg& a) {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return a.b;
-    else if constexpr (std::is_same_v<D, int>) return a.i;
-    else if constexpr (std::is_same_v<D, float>) return a.f;
-    else if constexpr (std::is_same_v<D, std::string>) return (a.s);
-    else if constexpr (std::is_same_v<D, std::string_view>) return std::string_view(a.s);
-    else return dynamic_cast<std::remove_pointer_t<D>*>(a.object.object());
+    if constexpr (std::is_same_v<D, bool>)
+        return a.b;
+    else if constexpr (std::is_same_v<D, int>)
+        return a.i;
+    else if constexpr (std::is_same_v<D, float>)
+        return a.f;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return (a.s);
+    else if constexpr (std::is_same_v<D, std::string_view>)
+        return std::string_view(a.s);
+    else
+        return dynamic_cast<std::remove_pointer_t<D>*>(a.object.object());
 }
 
 /// Programmer error: base<B>() before B registered. Logs and aborts.
@@ -290,7 +315,9 @@ public:
         OperationDesc op;
         op.name = name;
         detail::describeArg<A>(op);
-        op.call = [fn](Object* self, const ActionArg& a) { (static_cast<C*>(self)->*fn)(detail::argValue<A>(a)); };
+        op.call = [fn](Object* self, const ActionArg& a) {
+            (static_cast<C*>(self)->*fn)(detail::argValue<A>(a));
+        };
         desc_.operations.push_back(std::move(op));
         return *this;
     }

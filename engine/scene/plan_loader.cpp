@@ -126,7 +126,8 @@ std::unique_ptr<ScenePlan> Loader::compileScene(std::shared_ptr<yaml::Document> 
             objects = &e.value;
         } else {
             return done(
-                fail(file, e.keyMark, "unknown key \"" + std::string(e.key) + "\" in a scene (expected name, objects)"));
+                fail(file, e.keyMark,
+                     "unknown key \"" + std::string(e.key) + "\" in a scene (expected name, objects)"));
         }
     }
     if (!named) return done(fail(file, root.mark(), "missing required key \"name\" in the scene"));
@@ -155,17 +156,18 @@ const TemplatePlan* Loader::templ(std::string_view path, const std::string& file
 
 // Assets and templates alike: checked once per path, from this prepare, the cache, or their file.
 template <class Plan>
-const Plan* Loader::load(Files<Plan>& files, std::string_view path, const std::string& file, yaml::Mark mark) {
-    if (auto it = files.seen.find(path); it != files.seen.end()) return it->second;
+const Plan* Loader::load(Files<Plan>& files, std::string_view path, const std::string& file,
+                         yaml::Mark mark) {
+    // One lookup for a path met before; a new one stays listed as null if it fails, and the prepare ends
+    // with that first error. Elements of the map stay put, so `slot` survives the files read below.
+    auto [it, added] = files.seen.try_emplace(path, nullptr);
+    const Plan*& slot = it->second;
+    if (!added) return slot;
     {
         // a cached path passed checkPath when it was read
         std::lock_guard lock(cache_.mutex);
         PlanMap<Plan>& cached = cache_.plans<Plan>();
-        if (auto it = cached.find(path); it != cached.end()) {
-            const Plan* plan = it->second.get();
-            files.seen.emplace(plan->path, plan);
-            return plan;
-        }
+        if (auto found = cached.find(path); found != cached.end()) return slot = found->second.get();
     }
     if (!checkPath(path, Plan::kKind, file, mark)) return nullptr;
     if (nesting_ >= kMaxFileNesting) {
@@ -178,8 +180,9 @@ const Plan* Loader::load(Files<Plan>& files, std::string_view path, const std::s
     plan->path = path;
     plan->file = cache_.root + "/" + plan->path + ".yaml";
     if (!fileExists(plan->file)) {
-        fail(file, mark,
-             std::string(Plan::kKind) + " file not found: " + plan->path + " (looked for " + plan->file + ")");
+        fail(
+            file, mark,
+            std::string(Plan::kKind) + " file not found: " + plan->path + " (looked for " + plan->file + ")");
         return nullptr;
     }
     auto doc = std::make_shared<yaml::Document>();
@@ -190,7 +193,7 @@ const Plan* Loader::load(Files<Plan>& files, std::string_view path, const std::s
     }
     plan->doc = doc;
     // Listed before its file is read: a reference back to it from there resolves to this same plan.
-    files.seen.emplace(plan->path, plan.get());
+    slot = plan.get();
     files.added.push_back(plan);
     plan->reading = true;
     ++nesting_;
@@ -234,7 +237,9 @@ bool Loader::readFile(AssetPlan& plan) {
             continue;
         }
         const FieldDesc* field = type->findField(e.key);
-        if (!field) return fail(file, e.keyMark, "unknown field \"" + std::string(e.key) + "\" of type " + type->name);
+        if (!field)
+            return fail(file, e.keyMark,
+                        "unknown field \"" + std::string(e.key) + "\" of type " + type->name);
         if (!readField(c, Where{field, nullptr, false, 0, plan.type}, e.value, 0)) return false;
     }
     return true;
@@ -276,7 +281,7 @@ bool Loader::finish(ScenePlan& plan, std::string& error) {
 // from the cache name others that only the cache holds; programs point at them, so no lookup is needed.
 void Loader::collect(ScenePlan& plan) {
     std::pmr::unordered_set<const FilePlan*> seen(&arena_);
-    seen.reserve(64);
+    seen.reserve(256);  // the game's scenes need about a hundred
     std::vector<const Program*> work{&plan.unit.program};
     while (!work.empty()) {
         const Program* p = work.back();

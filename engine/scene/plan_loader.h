@@ -69,7 +69,7 @@ inline constexpr int kMaxFileNesting = 32;
 inline constexpr std::size_t kMaxParts = std::size_t(1) << 20;
 
 class Loader {
-  public:
+public:
     explicit Loader(PlanCache& cache) : cache_(cache), assets_(&arena_), templates_(&arena_) {}
 
     /// A scene file under its file path (root-relative paths are made absolute by the caller).
@@ -84,6 +84,7 @@ class Loader {
     /// Records the first error; always returns false so callers can `return fail(...)`.
     bool fail(const std::string& file, yaml::Mark mark, const std::string& message);
     /// The checked plan of an asset or template, reading its file on first use; null after an error.
+    /// `path` is kept as a key: it must outlive the loader (document text does).
     const AssetPlan* asset(std::string_view path, const std::string& file, yaml::Mark mark);
     const TemplatePlan* templ(std::string_view path, const std::string& file, yaml::Mark mark);
     /// A default-made, never registered instance of the type, for type tests that need an object.
@@ -100,7 +101,7 @@ class Loader {
     bool readVec(FileContext& c, const yaml::Node& n, int count, float* out, const Where* w,
                  std::string_view what = {});
 
-  private:
+private:
     enum class Need : std::uint8_t { Field, CallTarget, CallArg };
     /// A reference to resolve once every file is read: an object path, or a template root's component.
     struct Pending {
@@ -124,7 +125,8 @@ class Loader {
     template <class Plan>
     struct Files {
         explicit Files(std::pmr::memory_resource* arena) : seen(arena) {}
-        // cached or new; keys view the plans' own paths (cached plans live as long as the cache)
+        // cached, new, or null after a failed read; keys view the path as first written, in a document
+        // of this prepare or of the cache, or a caller's path that outlives the loader
         std::pmr::unordered_map<std::string_view, const Plan*> seen;
         std::vector<std::shared_ptr<const Plan>> added;
     };
@@ -183,7 +185,7 @@ class Loader {
     std::pmr::monotonic_buffer_resource arena_{16 * 1024};
     std::shared_ptr<const LayerTable> layers_;
     std::string error_;
-    int nesting_ = 0;         // asset and template files being read
+    int nesting_ = 0;        // asset and template files being read
     std::size_t parts_ = 0;  // objects and components of every unit of this prepare
     Files<AssetPlan> assets_;
     Files<TemplatePlan> templates_;

@@ -21,12 +21,8 @@ std::string shortText(std::string_view text) {
     return cut ? s + "..." : s;
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 std::size_t countDigits(std::string_view s, std::size_t i) {
     std::size_t n = 0;
@@ -105,7 +101,22 @@ bool isDecimalNumber(std::string_view s) {
     return i == s.size();
 }
 
+// Most numbers of a scene are short integers: below 2^53 they are exact as a double, without the general
+// parser.
+bool shortInteger(std::string_view s, double& out) {
+    std::size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (s.size() == i || s.size() - i > 15) return false;
+    std::int64_t n = 0;
+    for (std::size_t k = i; k < s.size(); ++k) {
+        if (!isDigit(s[k])) return false;
+        n = n * 10 + (s[k] - '0');
+    }
+    out = s[0] == '-' ? -double(n) : double(n);
+    return true;
+}
+
 Parsed parseFloat(std::string_view s, double& out) {
+    if (shortInteger(s, out)) return Parsed::Ok;
     if (!isDecimalNumber(s)) return Parsed::Malformed;
     std::string_view digits = s[0] == '+' ? s.substr(1) : s;
     double v = 0.0;

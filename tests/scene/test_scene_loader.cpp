@@ -2,6 +2,7 @@
 // error reported as file:line:column before anything changes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,7 @@ namespace {
 const std::string kRoot = std::string(OB_SOURCE_DIR) + "/tests/fixtures/scenes";
 
 class SceneLoaderTest : public ::testing::Test {
-  protected:
+protected:
     SceneLoaderTest() {
         registerTestTypes();
         engine.useSteppedClock();
@@ -173,7 +174,8 @@ objects:
     EXPECT_FALSE(bottom.activeSelf());
     EXPECT_EQ(bottomLid.getComponent<Counter>()->total, 9) << "two levels down";
     EXPECT_EQ(bottom.getComponent<Counter>()->total, 2) << "untouched parts keep the template's values";
-    EXPECT_EQ(top.getComponent<Everything>()->other.get(), &topLid) << "each instance points at its own parts";
+    EXPECT_EQ(top.getComponent<Everything>()->other.get(), &topLid)
+        << "each instance points at its own parts";
     EXPECT_EQ(bottom.getComponent<Everything>()->other.get(), &bottomLid);
 
     GameObject& original = *engine.assets().findTemplate("templates/Shelf");
@@ -314,18 +316,25 @@ TEST_F(SceneLoaderTest, MalformedInputIsAnErrorAtItsLineAndColumn) {
          "template file not found: templates/Nope"},
         {"template containing itself", "  - template: templates/Self\n", 4, 17,
          "template templates/Self contains an instance of itself", "templates/Self.yaml"},
-        {"override of a child that is not there", "  - template: templates/Crate\n    overrides:\n"
-         "      /Lod: {active: false}\n", 5, 7, "template templates/Crate has no object at path \"/Lod\" to override"},
-        {"override of a component that is not there", "  - template: templates/Crate\n    overrides:\n"
-         "      /Lid: {components: [{type: Everything}]}\n", 5, 34,
-         "template templates/Crate has no Everything on /Lid to override (it has Counter)"},
+        {"override of a child that is not there",
+         "  - template: templates/Crate\n    overrides:\n"
+         "      /Lod: {active: false}\n",
+         5, 7, "template templates/Crate has no object at path \"/Lod\" to override"},
+        {"override of a component that is not there",
+         "  - template: templates/Crate\n    overrides:\n"
+         "      /Lid: {components: [{type: Everything}]}\n",
+         5, 34, "template templates/Crate has no Everything on /Lid to override (it has Counter)"},
         {"override of a root component that is not there",
          "  - template: templates/Crate\n    components: [{type: BigCounter}]\n", 4, 25,
          "template templates/Crate has no BigCounter on its root to override (it has Counter, Everything)"},
-        {"override of a field that is not there", "  - template: templates/Crate\n    overrides:\n"
-         "      /Lid: {components: [{type: Counter, totl: 1}]}\n", 5, 43, "unknown field \"totl\" of type Counter"},
-        {"override key that is not a setting", "  - template: templates/Crate\n    overrides:\n"
-         "      /Lid: {name: B}\n", 5, 14, "unknown key \"name\" in an override"},
+        {"override of a field that is not there",
+         "  - template: templates/Crate\n    overrides:\n"
+         "      /Lid: {components: [{type: Counter, totl: 1}]}\n",
+         5, 43, "unknown field \"totl\" of type Counter"},
+        {"override key that is not a setting",
+         "  - template: templates/Crate\n    overrides:\n"
+         "      /Lid: {name: B}\n",
+         5, 14, "unknown key \"name\" in an override"},
         {"overrides on an object that is no instance", "  - name: A\n    overrides: {}\n", 4, 5,
          "overrides: only a template instance has parts to override"},
         {"error inside an asset file",
@@ -350,7 +359,8 @@ TEST_F(SceneLoaderTest, MalformedInputIsAnErrorAtItsLineAndColumn) {
 }
 
 TEST_F(SceneLoaderTest, BuildListPathsStayInsideTheAssetsFolder) {
-    const auto dir = std::filesystem::temp_directory_path() / "ob_build_list_paths";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ob_build_list_paths_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "assets/scenes");
     std::ofstream(dir / "outside.yaml") << "name: Outside\n";  // a real scene, just not in the folder
@@ -380,7 +390,8 @@ TEST_F(SceneLoaderTest, BuildListPathsStayInsideTheAssetsFolder) {
 
 // Hostile template sets in a folder of their own: each case is an error at a place, fast, in little memory.
 TEST_F(SceneLoaderTest, TemplateExpansionIsBoundedInDepthAndSize) {
-    const auto dir = std::filesystem::temp_directory_path() / "ob_template_bounds";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ob_template_bounds_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "t");
     auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -266,7 +267,7 @@ TEST(YamlDocument, NodeCountIsBoundedWithAnErrorAtTheNodePastTheLimit) {
 
 // Special files are refused unread: reading /dev/zero would never end, opening a pipe would block.
 TEST(YamlDocument, OnlyRegularFilesWithinTheSizeLimitAreRead) {
-    auto dir = std::filesystem::temp_directory_path() / "ob_yaml_limits";
+    auto dir = std::filesystem::temp_directory_path() / ("ob_yaml_limits_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::string big = (dir / "big.yaml").string();
     std::ofstream(big) << "name: " << std::string(100, 'x') << "\n";
@@ -315,7 +316,8 @@ TEST(YamlDocument, ErrorSinkKeepsTheFirstErrorOverStaleText) {
 // ---- files
 
 TEST(YamlDocument, ParsesFileAndKeepsItsName) {
-    auto path = std::filesystem::temp_directory_path() / "ob_yaml_document_test.yaml";
+    auto path = std::filesystem::temp_directory_path() /
+                ("ob_yaml_document_test_" + std::to_string(getpid()) + ".yaml");
     std::ofstream(path) << "name: Boot\nobjects: []\n";
     Document doc;
     ParseError err;
@@ -375,9 +377,7 @@ struct ConvertCase {
     std::string word;  // part of the message when not ok
 };
 
-Document valueDoc(const std::string& value) {
-    return parseOk("v: " + value + "\n");
-}
+Document valueDoc(const std::string& value) { return parseOk("v: " + value + "\n"); }
 
 template <class T, class F>
 void checkConversions(const std::vector<ConvertCase<T>>& cases, T sentinel, F convert) {
@@ -451,6 +451,12 @@ TEST(YamlConvert, Float) {
         {
             {"1.5", true, 1.5, ""},
             {"-2", true, -2.0, ""},
+            {"007", true, 7.0, ""},
+            {"+12", true, 12.0, ""},
+            {"999999999999999", true, 999999999999999.0, ""},
+            {"9007199254740993", true, 9007199254740992.0, ""},  // past 2^53: rounds as a double
+            {"+", false, 0, "expected a number"},
+            {"12abc", false, 0, "expected a number"},
             {"+1.25E-2", true, 0.0125, ""},
             {"1e3", true, 1000.0, ""},
             {".5", true, 0.5, ""},
