@@ -49,6 +49,7 @@ void StaticGeometry::registerType() {
         .field("center", &StaticBox::center)
         .field("size", &StaticBox::size)
         .field("rotation", &StaticBox::rotation)
+        .field("surface", &StaticBox::surface)
         .field("walkable", &StaticBox::walkable);
     registerComponent<StaticGeometry>("StaticGeometry")
         .field("boxes", &StaticGeometry::boxes)

@@ -2,6 +2,7 @@
 // Level geometry made of primitive blocks (and optional triangle meshes), in the object's local space.
 // One description serves three readers: physics makes static colliders from it, the navmesh baker
 // takes the walkable triangles, and the renderer draws it.
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,6 +16,8 @@ struct StaticBox {
     glm::vec3 size{1.0f};      ///< full extents, metres
     glm::vec3 rotation{0.0f};  ///< Euler degrees, local
     bool walkable = true;      ///< its top can carry navmesh
+    /// How it is drawn: a surface name of the renderer ("brick", "asphalt", ...); empty: chosen by shape.
+    std::string surface{};
 };
 
 class StaticGeometry : public Component {

@@ -306,6 +306,7 @@ private:
         glUniform3fv(p.fogColor, 1, glm::value_ptr(light.fogColor));
         glUniform2f(p.fogRange, light.fogStart, light.fogEnd);
         glUniform1f(p.fogOn, pass.fog ? 1.0f : 0.0f);
+        glUniform1f(p.windowLights, light.windowLights);
         glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.cameraPosition));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, sampledShadowMap_);

@@ -29,6 +29,10 @@ void bindInstanceAttributes(GLuint instanceBuffer, GLintptr offset) {
     glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset + GLintptr(offsetof(InstanceData, color))));
     glVertexAttribDivisor(kInstanceColor, 1);
+    glEnableVertexAttribArray(kInstanceSurface);
+    glVertexAttribPointer(kInstanceSurface, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + GLintptr(offsetof(InstanceData, surface))));
+    glVertexAttribDivisor(kInstanceSurface, 1);
 }
 
 bool Resources::init(GLuint instanceBuffer) {

@@ -14,6 +14,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iSurface;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
@@ -21,6 +22,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadow;
+out vec2 vSurface;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     mat3 m = mat3(iModel);
@@ -30,6 +32,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = n;
     vColor = aColor * iColor;
+    vSurface = iSurface.xy;
     vShadow = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
@@ -42,6 +45,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadow;
+in vec2 vSurface;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
@@ -54,7 +58,117 @@ uniform float uFogOn;
 uniform vec3 uCameraPosition;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform float uWindowLights;
 out vec4 fragColor;
+
+// Procedural surfaces (engine/render/surface.h): patterns from the world position, in metres.
+float hash12(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash12(i), hash12(i + vec2(1.0, 0.0)), f.x),
+               mix(hash12(i + vec2(0.0, 1.0)), hash12(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+float fbm(vec2 p) { return noise(p) * 0.5 + noise(p * 2.03) * 0.3 + noise(p * 4.1) * 0.2; }
+float band(float x, float lo, float hi) { return step(lo, x) * step(x, hi); }
+
+// Windows on the floors above, a shop front with a sign on the ground floor. u runs along the wall.
+vec3 facade(vec3 wall, float u, float y, float seed, inout vec3 glow) {
+    float floorNo = floor(y / 3.0);
+    float fy = fract(y / 3.0);
+    if (floorNo < 0.5) {
+        float bay = floor(u / 5.0);
+        float fu = fract(u / 5.0);
+        float h = hash12(vec2(bay, seed * 97.0));
+        if (y > 2.55 && y < 3.0 && h > 0.25) {
+            vec3 sign = mix(vec3(0.7, 0.15, 0.1), vec3(0.12, 0.3, 0.55), step(0.6, h));
+            sign = mix(sign, vec3(0.85, 0.7, 0.2), step(0.85, h));
+            glow += sign * uWindowLights * 0.6;
+            return sign;
+        }
+        if (fu > 0.08 && fu < 0.78 && y > 0.45 && y < 2.4) {
+            float lit = step(1.0 - uWindowLights * 0.7, hash12(vec2(bay, seed * 13.0 + 3.0)));
+            glow += vec3(1.0, 0.78, 0.45) * lit * 0.8;
+            return vec3(0.08, 0.1, 0.12) + vec3(0.1) * step(0.92, fract(fu * 3.0));
+        }
+        if (fu > 0.83 && fu < 0.97 && y < 2.2) return wall * 0.45;  // a door
+        return wall;
+    }
+    float col = floor(u / 2.5);
+    float fu = fract(u / 2.5);
+    if (fu > 0.3 && fu < 0.7 && fy > 0.35 && fy < 0.82) {
+        float h = hash12(vec2(col * 7.0 + floorNo, seed * 31.0));
+        float lit = step(1.0 - uWindowLights * 0.45, h);
+        glow += vec3(1.0, 0.8, 0.5) * lit * 0.7;
+        vec3 glass = mix(vec3(0.1, 0.12, 0.15), vec3(0.2, 0.18, 0.15), step(0.5, h));
+        return mix(glass, glass * 1.6, step(0.9, fract(fy * 4.0)));
+    }
+    if (fy > 0.3 && fy < 0.35 && fu > 0.27 && fu < 0.73) return wall * 0.7;  // sill
+    return wall;
+}
+
+vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
+    int kind = int(vSurface.x + 0.5);
+    float seed = vSurface.y;
+    vec3 w = vWorld;
+    bool top = n.y > 0.6;
+    bool wall = abs(n.y) < 0.5;
+    float u = abs(n.x) > abs(n.z) ? w.z : w.x;
+    vec3 c = base;
+    if (kind == 1) {  // asphalt: grain, patches, the lane marks of the main street along z
+        c *= 0.85 + 0.3 * fbm(w.xz * 2.5) * fade + 0.1 * (noise(w.xz * 0.15) - 0.5);
+        float centre = band(abs(w.x), 0.0, 0.08) * step(fract(w.z / 4.0), 0.5);
+        float edge = band(abs(abs(w.x) - 4.6), 0.0, 0.06);
+        c = mix(c, vec3(0.85, 0.82, 0.7), max(centre, edge) * (0.65 + 0.35 * noise(w.xz * 3.0)));
+    } else if (kind == 2) {  // pavement: slabs with dark joints
+        vec2 g = fract(w.xz / 0.6);
+        float joint = max(band(g.x, 0.0, 0.04), band(g.y, 0.0, 0.04));
+        c *= (0.9 + 0.2 * hash12(floor(w.xz / 0.6))) * mix(1.0, 0.6, joint * fade);
+        if (!top) c *= 0.8;
+    } else if (kind == 3 || kind == 4 || kind == 5) {  // brick, plaster, concrete houses
+        if (top) {
+            c = vec3(0.22, 0.21, 0.2) * (0.8 + 0.4 * fbm(w.xz * 1.5));  // tar and gravel
+        } else {
+            vec3 wallc = c;
+            if (kind == 3) {
+                float row = floor(w.y / 0.15);
+                float bu = u / 0.4 + 0.5 * mod(row, 2.0);
+                vec2 b = vec2(fract(bu), fract(w.y / 0.15));
+                float mortar = max(band(b.x, 0.0, 0.06), band(b.y, 0.0, 0.12));
+                wallc *= 0.85 + 0.3 * hash12(vec2(floor(bu), row));
+                wallc = mix(wallc, vec3(0.6, 0.58, 0.54), mortar * fade);
+            } else if (kind == 4) {
+                wallc *= 0.88 + 0.24 * fbm(vec2(u, w.y) * 1.2);
+                wallc *= mix(0.75, 1.0, smoothstep(0.0, 0.9, w.y));  // damp at the foot
+            } else {
+                vec2 p = fract(vec2(u / 1.5, w.y / 1.5));
+                float seam = max(band(p.x, 0.0, 0.02), band(p.y, 0.0, 0.02));
+                wallc *= (0.9 + 0.2 * fbm(vec2(u, w.y) * 3.0)) * mix(1.0, 0.7, seam * fade);
+            }
+            // Grime running down from the roof.
+            wallc *= 0.85 + 0.15 * noise(vec2(u * 3.0, w.y * 0.3));
+            c = wall ? facade(wallc, u, w.y, seed, glow) : wallc;
+        }
+    } else if (kind == 6) {  // roof: tiles
+        vec2 t = fract(vec2(u / 0.3, w.y / 0.2));
+        c *= (0.85 + 0.2 * hash12(floor(vec2(u / 0.3, w.y / 0.2)))) * mix(1.0, 0.65, band(t.y, 0.0, 0.15));
+    } else if (kind == 7) {  // rust: orange-brown blotches over old paint
+        float r = fbm((w.xz + w.y) * 3.0);
+        c = mix(c, vec3(0.42, 0.22, 0.1) * (0.7 + 0.6 * fbm(w.xy * 9.0)), smoothstep(0.35, 0.65, r));
+    } else if (kind == 8) {  // car paint: dark windows round the top half, chrome-free
+        if (wall && fract(w.y) > 0.55 && fract(w.y) < 0.85) c = vec3(0.06, 0.07, 0.09);
+        c *= 0.92 + 0.16 * noise(w.xz * 4.0);
+    } else if (kind == 9) {  // wood: grain along the plank and gaps between planks
+        float plank = floor((abs(n.y) > 0.5 ? w.x : w.y) / 0.2);
+        c *= (0.8 + 0.3 * hash12(vec2(plank, seed))) * (0.9 + 0.2 * noise(vec2(u * 0.5, w.y * 20.0)));
+    }
+    return c;
+}
+
 float sunVisibility() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -73,8 +187,12 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     // Darker close to the ground: a cheap stand-in for occlusion where walls meet the street.
     ambient *= mix(0.7, 1.0, clamp(vWorld.y * 0.6 + 0.55, 0.0, 1.0));
-    vec3 color = vColor.rgb * (ambient + uSunColor * (ndl * vis));
-    float f = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    float dist = distance(vWorld, uCameraPosition);
+    vec3 glow = vec3(0.0);
+    vec3 albedo = vSurface.x > 0.5 ? surfaceColor(vColor.rgb, n, 1.0 - smoothstep(25.0, 70.0, dist), glow)
+                                   : vColor.rgb;
+    vec3 color = albedo * (ambient + uSunColor * (ndl * vis)) + glow;
+    float f = clamp((dist - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     f = uFogOn * f * (2.0 - f);
     fragColor = vec4(mix(color, uFogColor, f), vColor.a);
 }
@@ -263,6 +381,7 @@ bool Programs::build() {
     lit.cameraPosition = u(p, "uCameraPosition");
     lit.shadowMap = u(p, "uShadowMap");
     lit.shadowTexel = u(p, "uShadowTexel");
+    lit.windowLights = u(p, "uWindowLights");
     shadow.lightViewProjection = u(shadow.id, "uLightViewProjection");
     p = sky.id;
     sky.inverseViewProjection = u(p, "uInverseViewProjection");

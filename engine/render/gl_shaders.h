@@ -11,13 +11,14 @@ enum Attribute : GLuint {
     kColor = 2,
     kInstanceModel = 3,  ///< four slots: 3..6
     kInstanceColor = 7,
+    kInstanceSurface = 8,
 };
 
 struct LitProgram {
     GLuint id = 0;
     GLint viewProjection, lightViewProjection, normalOffset, sunDirection, sunColor, shadowStrength,
         shadowsOn, ambientSky, ambientGround, fogColor, fogRange, fogOn, cameraPosition, shadowMap,
-        shadowTexel;
+        shadowTexel, windowLights;
 };
 struct ShadowProgram {
     GLuint id = 0;

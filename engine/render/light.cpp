@@ -23,7 +23,8 @@ void RenderEnvironment::registerType() {
         .field("fogEnd", &RenderEnvironment::fogEnd)
         .field("skyZenith", &RenderEnvironment::skyZenith)
         .field("skyHorizon", &RenderEnvironment::skyHorizon)
-        .field("shadowDistance", &RenderEnvironment::shadowDistance);
+        .field("shadowDistance", &RenderEnvironment::shadowDistance)
+        .field("windowLights", &RenderEnvironment::windowLights);
 }
 
 }  // namespace ob

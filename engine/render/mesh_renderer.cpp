@@ -16,6 +16,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
       mode(o.mode),
       sharedMaterial(o.sharedMaterial),
       castShadows(o.castShadows),
+      surface(o.surface),
       custom_(o.custom_) {
     if (o.own_) own_ = std::make_unique<Material>(*o.own_);
 }
@@ -65,6 +66,16 @@ void MeshRenderer::registerType() {
                             {"Capsule", MeshKind::Capsule},
                             {"Cylinder", MeshKind::Cylinder},
                             {"Custom", MeshKind::Custom}});
+    registerEnum<Surface>({{"Plain", Surface::Plain},
+                           {"Asphalt", Surface::Asphalt},
+                           {"Pavement", Surface::Pavement},
+                           {"Brick", Surface::Brick},
+                           {"Plaster", Surface::Plaster},
+                           {"Concrete", Surface::Concrete},
+                           {"Roof", Surface::Roof},
+                           {"Rust", Surface::Rust},
+                           {"Paint", Surface::Paint},
+                           {"Wood", Surface::Wood}});
     registerComponent<MeshRenderer>("MeshRenderer")
         .field("mesh", &MeshRenderer::mesh)
         .field("size", &MeshRenderer::size)
@@ -73,7 +84,8 @@ void MeshRenderer::registerType() {
         .field("color", &MeshRenderer::color)
         .field("mode", &MeshRenderer::mode)
         .field("sharedMaterial", &MeshRenderer::sharedMaterial)
-        .field("castShadows", &MeshRenderer::castShadows);
+        .field("castShadows", &MeshRenderer::castShadows)
+        .field("surface", &MeshRenderer::surface);
 }
 
 }  // namespace ob

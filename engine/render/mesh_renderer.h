@@ -8,6 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_store.h"
 #include "engine/render/procedural_mesh.h"
+#include "engine/render/surface.h"
 
 namespace ob {
 
@@ -26,6 +27,8 @@ class MeshRenderer : public Component {
     /// A look shared with other renderers; takes precedence over color/mode.
     Ref<Material> sharedMaterial;
     bool castShadows = true;
+    /// The procedural detail drawn over the colour (rust, paint, wood, brick...).
+    Surface surface = Surface::Plain;
 
     MeshRenderer() = default;
     /// A copy takes the original's own material instance as a new instance of its own.

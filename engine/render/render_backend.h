@@ -18,6 +18,7 @@ namespace ob {
 struct InstanceData {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
+    glm::vec4 surface{0.0f};  ///< x: the Surface, y: a per-object seed in 0..1 (which brick, which sign)
 };
 
 /// Consecutive instances of one mesh, drawn with one call.
@@ -37,6 +38,7 @@ struct SceneLighting {
     glm::vec3 fogColor{0.5f};
     float fogStart = 10.0f;
     float fogEnd = 100.0f;
+    float windowLights = 0.0f;  ///< 0..1: how many of the town's windows are lit (night)
     glm::vec3 skyZenith{0.2f};
     glm::vec3 skyHorizon{0.5f};
 };

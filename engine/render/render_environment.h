@@ -17,6 +17,7 @@ class RenderEnvironment : public Component {
     Color skyZenith{0.16f, 0.2f, 0.36f, 1.0f};
     Color skyHorizon{0.62f, 0.46f, 0.42f, 1.0f};
     float shadowDistance = 50.0f;  ///< metres from the camera that shadows reach, 5..500
+    float windowLights = 0.0f;     ///< 0..1: share of the houses' windows lit from inside (night)
 
     static void registerType();
 };

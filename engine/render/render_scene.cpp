@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_environment.h"
+#include "engine/render/surface.h"
 
 namespace ob {
 
@@ -28,14 +29,53 @@ uint32_t hash32(uint32_t x) {
     return x;
 }
 
-// Level blocks carry no colour: ground slabs get asphalt, buildings a few weathered greys.
-glm::vec4 blockColor(const StaticBox& b, uint32_t seed) {
-    const bool slab = b.size.y < 0.6f && b.size.x * b.size.z > 40.0f;
-    if (slab) return {0.34f, 0.33f, 0.32f, 1.0f};
-    const float t = float(hash32(seed) & 1023u) / 1023.0f;
-    const float grey = 0.5f + 0.2f * t;
+float unitHash(uint32_t seed) {
+    return float(hash32(seed) & 1023u) / 1023.0f;
+}
+
+// Level blocks carry no colour: the surface named in the level, else one chosen by shape (big thin
+// slabs are streets, long thin strips pavements, tall blocks houses of brick, plaster or concrete,
+// small ones parked cars and skips).
+Surface blockSurface(const StaticBox& b, uint32_t seed) {
+    Surface s = Surface::Plain;
+    if (!b.surface.empty() && parseSurface(b.surface, s)) return s;
+    const float footprint = b.size.x * b.size.z;
+    if (b.size.y < 0.6f && footprint > 40.0f) return Surface::Asphalt;
+    if (b.size.y < 0.6f) return Surface::Pavement;
+    if (b.size.y > 2.5f) {
+        const float t = unitHash(seed * 13u + 5u);
+        return t < 0.45f ? Surface::Brick : t < 0.8f ? Surface::Plaster : Surface::Concrete;
+    }
+    return footprint < 12.0f ? Surface::Paint : Surface::Concrete;
+}
+
+glm::vec4 blockColor(Surface s, uint32_t seed) {
+    const float t = unitHash(seed);
     const float warm = (float((hash32(seed * 7u + 3u) & 255u)) / 255.0f - 0.5f) * 0.06f;
-    return {grey + warm, grey, grey - warm, 1.0f};
+    switch (s) {
+        case Surface::Asphalt:
+            return {0.3f, 0.3f, 0.31f, 1.0f};
+        case Surface::Pavement:
+            return {0.55f, 0.53f, 0.5f, 1.0f};
+        case Surface::Brick:
+            return {0.55f + 0.1f * t, 0.3f + 0.05f * t, 0.24f, 1.0f};
+        case Surface::Plaster: {
+            // Faded paints: cream, ochre, pale green, dusty pink.
+            static const glm::vec3 kPaints[4] = {
+                {0.78f, 0.72f, 0.6f}, {0.76f, 0.6f, 0.38f}, {0.58f, 0.66f, 0.56f}, {0.74f, 0.58f, 0.56f}};
+            const glm::vec3 c = kPaints[hash32(seed * 3u + 1u) & 3u] * (0.9f + 0.1f * t);
+            return {c, 1.0f};
+        }
+        case Surface::Paint: {
+            static const glm::vec3 kCars[4] = {
+                {0.5f, 0.12f, 0.1f}, {0.16f, 0.25f, 0.42f}, {0.6f, 0.6f, 0.58f}, {0.2f, 0.32f, 0.2f}};
+            return {kCars[hash32(seed * 5u + 2u) & 3u], 1.0f};
+        }
+        default: {
+            const float grey = 0.5f + 0.2f * t;
+            return {grey + warm, grey, grey - warm, 1.0f};
+        }
+    }
 }
 
 // FNV-1a over raw bytes: a frame's casters are a few hundred matrices.
@@ -60,7 +100,7 @@ void appendBatches(const std::vector<const SceneItem*>& items, bool fade,
             batches.back().firstInstance + batches.back().instanceCount != instances.size())
             batches.push_back({item->mesh, uint32_t(instances.size()), 0, fade});
         ++batches.back().instanceCount;
-        instances.push_back({item->model, item->color});
+        instances.push_back({item->model, item->color, item->surface});
     }
 }
 
@@ -84,6 +124,7 @@ void SceneGatherer::gather(Engine& engine, SceneFrame& out) {
         if (item.fade && c.a <= 0.002f) continue;
         item.color = rgba(c);
         if (!item.fade) item.color.a = 1.0f;
+        item.surface = {float(r->surface), unitHash(r->id().index * 131u + 9u), 0.0f, 0.0f};
         item.bounds = MeshStore::instance().bounds(item.mesh).transformed(item.model);
         item.layerBit = 1u << r->gameObject().layer();
         item.castShadows = r->castShadows && (!item.fade || c.a >= 0.5f);
@@ -109,6 +150,7 @@ void SceneGatherer::gather(Engine& engine, SceneFrame& out) {
     l.ambientGround = rgb(env->ambientGround);
     l.fogColor = rgb(env->fogColor);
     l.fogStart = env->fogStart;
+    l.windowLights = std::clamp(env->windowLights, 0.0f, 1.0f);
     l.fogEnd = env->fog ? std::max(env->fogEnd, env->fogStart + 0.01f) : 1e9f;
     if (!env->fog) l.fogStart = 1e9f - 1.0f;
     l.skyZenith = rgb(env->skyZenith);
@@ -145,7 +187,9 @@ void SceneGatherer::addStaticGeometry(Engine& engine, SceneFrame& out) {
             item.mesh = box.mesh;
             item.model =
                 glm::scale(glm::translate(world, b.center) * glm::mat4_cast(eulerToQuat(b.rotation)), b.size);
-            item.color = blockColor(b, ++seed);
+            const Surface surface = blockSurface(b, ++seed);
+            item.color = blockColor(surface, seed);
+            item.surface = {float(surface), unitHash(seed * 31u + 7u), 0.0f, 0.0f};
             item.bounds = MeshStore::instance().bounds(box.mesh).transformed(item.model);
             item.layerBit = layerBit;
             item.isStatic = true;

@@ -16,7 +16,8 @@ struct SceneItem {
     MeshHandle mesh;
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
-    Bounds bounds;          ///< world
+    glm::vec4 surface{0.0f};  ///< as InstanceData::surface
+    Bounds bounds;            ///< world
     uint32_t layerBit = 1;  ///< 1 << layer
     bool fade = false;
     bool castShadows = true;

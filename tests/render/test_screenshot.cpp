@@ -2,6 +2,7 @@
 // where they must differ. Skips only where no GLES 3 context can be made.
 #include <gtest/gtest.h>
 
+#include "engine/physics/static_geometry.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
@@ -170,3 +171,33 @@ TEST_F(ScreenshotTest, WeaponCameraDrawsTheGunOverAWallItWouldClipInto) {
 }
 
 }  // namespace
+
+// Level blocks wear procedural materials: a brick house front seen up close shows bricks, mortar and
+// windows, where the same block with a plain surface is one flat colour.
+TEST_F(ScreenshotTest, LevelBlocksShowMaterialDetailNotAFlatColour) {
+    addCamera({0, 4, -6}, {0, 4, 0});
+    addSun({0.3f, -0.6f, 0.7f});
+    auto& town = engine.createObject("Town").addComponent<ob::StaticGeometry>();
+    ob::StaticBox house{{0, 5, 3}, {30, 10, 4}};
+    house.surface = "brick";
+    town.boxes = {house};
+    shoot("brick_wall");
+    const auto countColours = [this] {
+        std::vector<bool> seen(4096);
+        int n = 0;
+        for (int y = 20; y < kHeight - 20; ++y)
+            for (int x = 20; x < kWidth - 20; ++x) {
+                const Rgb p = pixel(x, y);
+                const int key = (p.r >> 4) << 8 | (p.g >> 4) << 4 | p.b >> 4;
+                if (!seen[std::size_t(key)]) seen[std::size_t(key)] = true, ++n;
+            }
+        return n;
+    };
+    const int brick = countColours();
+
+    town.boxes[0].surface = "plain";
+    shoot("plain_wall");
+    const int plain = countColours();
+    EXPECT_GT(brick, 12) << "bricks, mortar and windows";
+    EXPECT_LE(plain, 4) << "a plain block is one colour";
+}
