@@ -30,6 +30,7 @@
 #include "game/frontend/volume_manager_music.h"
 #include "game/frontend/volume_manager_sound.h"
 #include "game/frontend/graphics_settings.h"
+#include "game/level/level_lighting.h"
 #include "game/level/enemy_death_score_updater.h"
 #include "game/level/game_over.h"
 #include "game/level/game_score.h"
@@ -116,6 +117,8 @@ void registerGameTypes() {
     VolumeManagerMusic::registerType();
     VolumeManagerSound::registerType();
     GraphicsSettings::registerType();
+    LevelSky::registerType();
+    LevelLighting::registerType();
     Vantor::AudioData::registerType();
     Vantor::MainMenuAudioManager::registerType();
 

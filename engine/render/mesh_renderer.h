@@ -13,7 +13,7 @@
 namespace ob {
 
 class MeshRenderer : public Component {
-  public:
+public:
     MeshKind mesh = MeshKind::Box;
     /// The shape's bounding box in the object's space, metres (for a capsule: width, whole length, depth).
     glm::vec3 size{1.0f};
@@ -51,7 +51,7 @@ class MeshRenderer : public Component {
 
     static void registerType();
 
-  private:
+private:
     std::unique_ptr<Material> own_;
     MeshHandle custom_;
 };

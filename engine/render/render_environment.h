@@ -7,7 +7,7 @@
 namespace ob {
 
 class RenderEnvironment : public Component {
-  public:
+public:
     Color ambientSky{0.34f, 0.36f, 0.5f, 1.0f};     ///< light from above
     Color ambientGround{0.2f, 0.17f, 0.16f, 1.0f};  ///< light bounced from below
     bool fog = true;

@@ -29,9 +29,7 @@ uint32_t hash32(uint32_t x) {
     return x;
 }
 
-float unitHash(uint32_t seed) {
-    return float(hash32(seed) & 1023u) / 1023.0f;
-}
+float unitHash(uint32_t seed) { return float(hash32(seed) & 1023u) / 1023.0f; }
 
 // Level blocks carry no colour: the surface named in the level, else one chosen by shape (big thin
 // slabs are streets, long thin strips pavements, tall blocks houses of brick, plaster or concrete,

@@ -20,6 +20,7 @@
 #include "engine/platform/app_shell.h"
 #include "engine/render/image.h"
 #include "engine/render/register_render_types.h"
+#include "engine/render/render_environment.h"
 #include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/register_ui_types.h"
@@ -145,6 +146,9 @@ protected:
 TEST_P(LevelLook, RendersAtEveryGraphicsLevelAndLowCostsFewerDrawCallsThanHigh) {
     const int level = GetParam();
     enterLevel(level);
+    const ob::RenderEnvironment* env = engine.findObjectOfType<ob::RenderEnvironment>();
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->windowLights > 0.3f, level >= 7) << "levels 7 to 10 are played at night, lights on";
     ob::Image high, low;
     int highCalls = 0, lowCalls = 0;
     for (const char* q : {"High", "Medium", "Low"}) {

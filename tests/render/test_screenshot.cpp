@@ -18,7 +18,7 @@ struct Rgb {
 };
 
 class ScreenshotTest : public RenderTest {
-  protected:
+protected:
     static constexpr int kWidth = 320, kHeight = 180;
 
     void SetUp() override {
