@@ -10,6 +10,7 @@
 #include "game/events/lazy_instance.h"
 #include "game/extras/destructible.h"
 #include "game/extras/powerups_manager.h"
+#include "game/frontend/graphics_settings.h"
 #include "game/player/effect_pool.h"
 #include "game/player/vantor_fps_controller.h"
 #include "game/player/weapon_procedural_vantor.h"
@@ -48,7 +49,8 @@ void MuzzleFlash::PlayMuzzleFlash() {
 void hitInfo::onHit(ob::Transform& t, const glm::vec3& point, const glm::vec3& normal) {
     const ob::GameObject* templ = hitParticle.get();
     if (!templ) return;
-    spawnPooledEffect(*templ, point, ob::lookRotation(normal), &t, 1.0f);
+    // Blood, sparks and the stains they leave are feedback effects: the setting turns them off.
+    if (GraphicsSettings::feedbackEffectsOn()) spawnPooledEffect(*templ, point, ob::lookRotation(normal), &t, 1.0f);
     if (!hitAudioClip.empty())
         ob::AudioSource::playClipAtPoint(
             hitAudioClip[ob::gameRandom().range(0, int(hitAudioClip.size()))].get(), point);

@@ -8,6 +8,7 @@
 #include "engine/render/register_render_types.h"
 #include "game/extras/barricade.h"
 #include "game/zombie/audio_target.h"
+#include "game/zombie/blood_decal.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 #include "game/zombie/zombie_looks.h"
 
@@ -160,6 +161,7 @@ void registerZombieTypes() {
     DropItems::registerType();
     EnemyEffectsManager::registerType();
     BloodSpreadCS::registerType();
+    BloodDecalOnHit::registerType();
     AudioTarget::registerType();
     ZombieLooks::registerType();
     Barricade::registerType();

@@ -18,6 +18,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/platform/app_shell.h"
+#include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/register_render_types.h"
 #include "engine/render/render_environment.h"
@@ -27,7 +28,9 @@
 #include "engine/ui/ui_system.h"
 #include "game/events/game_events_manager.h"
 #include "game/frontend/graphics_settings.h"
+#include "game/player/weapon_shooter.h"
 #include "game/screens/game_gui_assigner.h"
+#include "game/zombie/zedra_zombie_state_manager.h"
 #include "game_fixture.h"
 
 namespace {
@@ -179,3 +182,56 @@ TEST_F(LevelLookSetting, AnUnknownStoredGraphicsLevelDrawsAtHigh) {
 }
 
 }  // namespace
+
+// A bullet's hit on a zombie sprays blood and lays a stain on the street below it; with the effects
+// setting off the same hit leaves nothing.
+TEST_F(LevelLookSetting, AHitOnAZombieLeavesABloodStainAndWithEffectsOffNone) {
+    enterLevel(1);
+    auto* gun = engine.findObjectOfType<WeaponShooter>();
+    ASSERT_NE(gun, nullptr);
+    std::vector<ZedraZombieStateManager*> zombies = engine.findObjectsOfType<ZedraZombieStateManager>();
+    ASSERT_GE(zombies.size(), 2u);
+
+    // A camera of its own, drawn last, looking straight down at the feet of zombie `z`.
+    ob::GameObject& eye = engine.createObject("StainCamera");
+    auto& cam = eye.addComponent<ob::Camera>();
+    cam.depth = 100;
+    cam.fieldOfView = 40;
+    const auto lookDownAt = [&](const glm::vec3& p) {
+        eye.transform().setPosition(p + glm::vec3(0, 3, 0));
+        eye.transform().lookAt(p + glm::vec3(0, 0, 0.001f));
+    };
+    const auto redAtCentre = [this](const ob::Image& shot) {
+        int n = 0;
+        for (int y = kHeight / 2 - 10; y < kHeight / 2 + 10; ++y)
+            for (int x = kWidth / 2 - 10; x < kWidth / 2 + 10; ++x) {
+                const uint8_t* p = shot.at(x, y);
+                n += p[0] > p[1] + 25 && p[0] > p[2] + 25 && p[0] < 140;
+            }
+        return n;
+    };
+    const auto countStains = [this] {
+        int n = 0;
+        for (ob::GameObject* go : engine.rootObjects()) n += go->name() == "BloodDecal(Clone)";
+        return n;
+    };
+
+    ob::Transform& first = zombies[0]->transform();
+    const glm::vec3 feet = first.position();
+    gun->bulletHitProperties.SpawnBulletHits(first, feet + glm::vec3(0, 1.2f, 0), {0, 0, -1});
+    frames(40);  // the stain spreads
+    EXPECT_EQ(countStains(), 1);
+    first.gameObject().setActive(false);  // out of the picture: only the street and the stain
+    lookDownAt(feet);
+    EXPECT_GT(redAtCentre(shoot("stain_on")), 200) << "dark red blood on the asphalt";
+
+    prefs.setString("SettingsEffects", "False");
+    ob::Transform& second = zombies[1]->transform();
+    const glm::vec3 at = second.position();
+    gun->bulletHitProperties.SpawnBulletHits(second, at + glm::vec3(0, 1.2f, 0), {0, 0, -1});
+    frames(40);
+    EXPECT_EQ(countStains(), 1) << "effects off: no new stain";
+    second.gameObject().setActive(false);
+    lookDownAt(at);
+    EXPECT_EQ(redAtCentre(shoot("stain_off")), 0);
+}
