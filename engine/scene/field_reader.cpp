@@ -7,9 +7,7 @@
 namespace ob::scene {
 namespace {
 
-const char* vecShape(int count) {
-    return count == 2 ? "[x, y]" : count == 3 ? "[x, y, z]" : "[x, y, z, w]";
-}
+const char* vecShape(int count) { return count == 2 ? "[x, y]" : count == 3 ? "[x, y, z]" : "[x, y, z, w]"; }
 
 int hexDigit(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';
@@ -25,6 +23,17 @@ std::string enumNames(const EnumDesc& e) {
 }
 
 }  // namespace
+
+const FieldDesc* findFieldInOrder(const TypeDesc& type, std::string_view key, const FieldDesc*& last) {
+    // Only within the type's own fields, which findField searches before its bases'.
+    if (last && last->ownerType == &type) {
+        const FieldDesc* next = last + 1;
+        if (next != type.fields.data() + type.fields.size() && next->name == key) return last = next;
+    }
+    const FieldDesc* found = type.findField(key);
+    if (found) last = found;
+    return found;
+}
 
 std::string Where::label() const {
     if (parent) return parent->label() + (element ? "[" + std::to_string(index) + "]" : "." + field->name);
@@ -85,17 +94,23 @@ bool Loader::readField(FileContext& c, const Where& w, const yaml::Node& n, std:
             return true;
         }
         case FieldKind::Record: {
-            const TypeDesc* record = f.record ? f.record() : nullptr;
+            if (&f != recordField_) {
+                recordField_ = &f;
+                recordType_ = f.record ? f.record() : nullptr;
+            }
+            const TypeDesc* record = recordType_;
             if (!record) return wrong("its record type is not registered");
             if (!n.isMapping())
                 return wrong("expected a record (a mapping of " + record->name + " fields), found " +
                              n.describe());
             in.op = Op::BeginRecord;
             c.program.instrs.push_back(in);
+            const FieldDesc* last = nullptr;
             for (const yaml::MapEntry& e : n.entries()) {
-                const FieldDesc* sub = record->findField(e.key);
+                const FieldDesc* sub = findFieldInOrder(*record, e.key, last);
                 if (!sub)
-                    return fail(c.file, e.keyMark, "unknown field \"" + std::string(e.key) + "\" of type " + record->name);
+                    return fail(c.file, e.keyMark,
+                                "unknown field \"" + std::string(e.key) + "\" of type " + record->name);
                 if (!readField(c, Where{sub, &w}, e.value, 0)) return false;
             }
             c.program.instrs.push_back(Instr{});
@@ -155,7 +170,8 @@ bool Loader::readScalar(FileContext& c, const Where& w, const yaml::Node& n, Ins
             if (!n.isScalar()) return wrong("expected one of " + enumNames(*e) + ", found " + n.describe());
             int value = 0;
             if (!e->find(n.text(), value))
-                return wrong("unknown value \"" + std::string(n.text()) + "\" (expected one of " + enumNames(*e) + ")");
+                return wrong("unknown value \"" + std::string(n.text()) + "\" (expected one of " +
+                             enumNames(*e) + ")");
             in.op = Op::Enum;
             in.v.i = value;
             return true;
@@ -319,8 +335,9 @@ bool Loader::readAction(FileContext& c, const Where& w, const yaml::Node& n, Act
         else if (e.key == "arg")
             arg = &e.value;
         else
-            return fail(c.file, e.keyMark,
-                        "unknown key \"" + std::string(e.key) + "\" in an action (expected target, call, arg)");
+            return fail(
+                c.file, e.keyMark,
+                "unknown key \"" + std::string(e.key) + "\" in an action (expected target, call, arg)");
     }
     if (!call) return fail(c.file, n.mark(), "missing required key \"call\" in an action");
     if (!target) return fail(c.file, n.mark(), "missing required key \"target\" in an action");
@@ -330,9 +347,10 @@ bool Loader::readAction(FileContext& c, const Where& w, const yaml::Node& n, Act
         return fail(c.file, call->mark(), "call: expected TypeName.OperationName, found " + call->describe());
     std::string_view typeName = text.substr(0, dot);
     std::string_view opName = text.substr(dot + 1);
-    const TypeDesc* type = Registry::instance().find(typeName);
+    const TypeDesc* type = findType(typeName);
     if (!type)
-        return fail(c.file, call->mark(), "unknown type \"" + std::string(typeName) + "\" in call " + std::string(text));
+        return fail(c.file, call->mark(),
+                    "unknown type \"" + std::string(typeName) + "\" in call " + std::string(text));
     const OperationDesc* op = type->findOperation(opName);
     if (!op || !op->call)
         return fail(c.file, call->mark(),
@@ -350,9 +368,9 @@ bool Loader::readAction(FileContext& c, const Where& w, const yaml::Node& n, Act
             return fail(c.file, target->mark(),
                         "target: expected an object path starting with /, found " + target->describe());
         if (type->role != TypeRole::Component && type->role != TypeRole::Object)
-            return fail(
-                c.file, target->mark(),
-                std::string(text) + " is an operation of the asset type " + type->name + ": its target is {asset: path}");
+            return fail(c.file, target->mark(),
+                        std::string(text) + " is an operation of the asset type " + type->name +
+                            ": its target is {asset: path}");
         t.kind = type->role == TypeRole::Object ? TargetKind::Object : TargetKind::Component;
         a.target = addTarget(c.program, t);
         Pending& p = addPending(c, a.target, target->text(), target->mark(), Need::CallTarget);
@@ -378,10 +396,14 @@ bool Loader::readAction(FileContext& c, const Where& w, const yaml::Node& n, Act
 
     a.arg = op->arg;
     if (op->arg == ArgKind::None) {
-        if (arg) return fail(c.file, arg->mark(), std::string(text) + " takes no argument, found arg: " + arg->describe());
+        if (arg)
+            return fail(c.file, arg->mark(),
+                        std::string(text) + " takes no argument, found arg: " + arg->describe());
         return true;
     }
-    if (!arg) return fail(c.file, n.mark(), std::string(text) + " takes " + argKindName(op->arg) + " (arg:), none given");
+    if (!arg)
+        return fail(c.file, n.mark(),
+                    std::string(text) + " takes " + argKindName(op->arg) + " (arg:), none given");
     return readArg(c, text, arg, a);
 }
 

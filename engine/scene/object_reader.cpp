@@ -71,8 +71,9 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
                 return fail(c.file, e.keyMark, "overrides: only a template instance has parts to override");
             overrides = &v;
         } else if (key != "template") {
-            return fail(c.file, e.keyMark,
-                        "unknown key \"" + std::string(key) + "\" in an object (expected " + kObjectKeys + ")");
+            return fail(
+                c.file, e.keyMark,
+                "unknown key \"" + std::string(key) + "\" in an object (expected " + kObjectKeys + ")");
         }
     }
     if (!named) return fail(c.file, n.mark(), "missing required key \"name\" in an object");
@@ -87,7 +88,8 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
         u.objects[index].firstComponent = std::uint32_t(u.components.size());
         for (const yaml::Node& item : components->items())
             if (!readComponent(c, item, index)) return false;
-        u.objects[index].componentCount = std::uint32_t(u.components.size()) - u.objects[index].firstComponent;
+        u.objects[index].componentCount =
+            std::uint32_t(u.components.size()) - u.objects[index].firstComponent;
     }
     if (children && !children->isNull()) {
         if (!children->isSequence())
@@ -131,7 +133,7 @@ bool Loader::readComponent(FileContext& c, const yaml::Node& n, std::uint32_t ob
     if (!typeNode.isScalar())
         return fail(c.file, typeNode.mark(),
                     "type: expected a component type name, found " + typeNode.describe());
-    const TypeDesc* type = Registry::instance().find(typeNode.text());
+    const TypeDesc* type = findType(typeNode.text());
     if (!type) return fail(c.file, typeNode.mark(), "unknown type \"" + std::string(typeNode.text()) + "\"");
     if (type->role != TypeRole::Component || !type->createComponent || !type->componentType)
         return fail(c.file, typeNode.mark(), "type " + type->name + " is not a component type");
@@ -182,12 +184,13 @@ bool Loader::readChildOverrides(FileContext& c, const yaml::Node& n, std::uint32
         auto it = paths.first.find(e.key);
         if (it == paths.first.end())
             return fail(c.file, e.keyMark,
-                        "template " + source.path + " has no object at path \"" + std::string(e.key) + "\" to override");
+                        "template " + source.path + " has no object at path \"" + std::string(e.key) +
+                            "\" to override");
         const std::uint32_t object = instance + it->second;
         if (!e.value.isMapping())
             return fail(c.file, e.value.mark(),
-                        "overrides: expected the changes to " + std::string(e.key) + " (a mapping of " + kOverrideKeys +
-                            "), found " + e.value.describe());
+                        "overrides: expected the changes to " + std::string(e.key) + " (a mapping of " +
+                            kOverrideKeys + "), found " + e.value.describe());
         const yaml::Node* components = nullptr;
         for (const yaml::MapEntry& s : e.value.entries()) {
             bool known = false;
@@ -195,7 +198,8 @@ bool Loader::readChildOverrides(FileContext& c, const yaml::Node& n, std::uint32
             if (known) continue;
             if (s.key != "components")
                 return fail(c.file, s.keyMark,
-                            "unknown key \"" + std::string(s.key) + "\" in an override (expected " + kOverrideKeys + ")");
+                            "unknown key \"" + std::string(s.key) + "\" in an override (expected " +
+                                kOverrideKeys + ")");
             components = &s.value;
         }
         if (!readOverrides(c, components, object, source.path, e.key)) return false;
@@ -212,13 +216,13 @@ bool Loader::readOverrides(FileContext& c, const yaml::Node* components, std::ui
                     "components: expected a sequence, found " + components->describe());
     for (const yaml::Node& n : components->items()) {
         if (!n.isMapping())
-            return fail(c.file, n.mark(),
-                        "expected a component override (a mapping with type and fields), found " +
-                            n.describe());
+            return fail(
+                c.file, n.mark(),
+                "expected a component override (a mapping with type and fields), found " + n.describe());
         const yaml::MapEntry* typeEntry = n.findEntry("type");
         if (!typeEntry) return fail(c.file, n.mark(), "missing required key \"type\" in a component");
         const yaml::Node& typeNode = typeEntry->value;
-        const TypeDesc* type = typeNode.isScalar() ? Registry::instance().find(typeNode.text()) : nullptr;
+        const TypeDesc* type = typeNode.isScalar() ? findType(typeNode.text()) : nullptr;
         if (!type) return fail(c.file, typeNode.mark(), "unknown type " + typeNode.describe());
         const Unit& u = *c.unit;
         const ObjectPlan& o = u.objects[object];
@@ -244,10 +248,13 @@ bool Loader::readOverrides(FileContext& c, const yaml::Node* components, std::ui
 bool Loader::readComponentFields(FileContext& c, const yaml::Node& n, const TypeDesc& type,
                                  ComponentPlan& cp) {
     cp.begin = std::uint32_t(c.program.instrs.size());
+    const FieldDesc* last = nullptr;
     for (const yaml::MapEntry& e : n.entries()) {
         if (e.key == "type") continue;
-        const FieldDesc* field = type.findField(e.key);
-        if (!field) return fail(c.file, e.keyMark, "unknown field \"" + std::string(e.key) + "\" of type " + type.name);
+        const FieldDesc* field = findFieldInOrder(type, e.key, last);
+        if (!field)
+            return fail(c.file, e.keyMark,
+                        "unknown field \"" + std::string(e.key) + "\" of type " + type.name);
         if (!readField(c, Where{field, nullptr, false, 0, &type}, e.value, 0)) return false;
     }
     cp.end = std::uint32_t(c.program.instrs.size());
@@ -277,7 +284,8 @@ bool Loader::readLayer(FileContext& c, const yaml::Node& n, std::int32_t& out) {
                     "layer: expected a layer number 0..31 or a name, found " + n.describe());
     int layer = 0;
     if (!layers_->find(n.text(), layer))
-        return fail(c.file, n.mark(), "unknown layer \"" + std::string(n.text()) + "\" (known: " + layers_->list() + ")");
+        return fail(c.file, n.mark(),
+                    "unknown layer \"" + std::string(n.text()) + "\" (known: " + layers_->list() + ")");
     out = layer;
     return true;
 }

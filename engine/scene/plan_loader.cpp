@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unordered_set>
+#include <memory_resource>
+#include <vector>
 
 #include "engine/scene/asset_path.h"
 
@@ -146,6 +147,16 @@ std::unique_ptr<ScenePlan> Loader::compileScene(std::shared_ptr<yaml::Document> 
     return done(true);
 }
 
+const TypeDesc* Loader::findType(std::string_view name) {
+    if (lastType_ && name == lastTypeName_) return lastType_;
+    const TypeDesc* type = Registry::instance().find(name);
+    if (type) {
+        lastTypeName_ = name;
+        lastType_ = type;
+    }
+    return type;
+}
+
 const AssetPlan* Loader::asset(std::string_view path, const std::string& file, yaml::Mark mark) {
     return load(assets_, path, file, mark);
 }
@@ -177,6 +188,7 @@ const Plan* Loader::load(Files<Plan>& files, std::string_view path, const std::s
         return nullptr;
     }
     auto plan = std::make_shared<Plan>();
+    plan->serial = cache_.serials++;
     plan->path = path;
     plan->file = cache_.root + "/" + plan->path + ".yaml";
     if (!fileExists(plan->file)) {
@@ -214,7 +226,7 @@ bool Loader::readFile(AssetPlan& plan) {
     const yaml::Node& typeNode = typeEntry->value;
     if (!typeNode.isScalar())
         return fail(file, typeNode.mark(), "asset: expected a type name, found " + typeNode.describe());
-    const TypeDesc* type = Registry::instance().find(typeNode.text());
+    const TypeDesc* type = findType(typeNode.text());
     if (!type) return fail(file, typeNode.mark(), "unknown type \"" + std::string(typeNode.text()) + "\"");
     if (type->role != TypeRole::Asset || !type->createAsset)
         return fail(file, typeNode.mark(), "type " + type->name + " is not an asset type");
@@ -227,6 +239,7 @@ bool Loader::readFile(AssetPlan& plan) {
         return plan.read != nullptr;
     }
     FileContext c{file, plan.program, nullptr};
+    const FieldDesc* last = nullptr;
     for (const yaml::MapEntry& e : root.entries()) {
         if (e.key == "asset") continue;
         if (e.key == "name") {
@@ -236,7 +249,7 @@ bool Loader::readFile(AssetPlan& plan) {
                             "the asset's name: expected a text, found " + e.value.describe());
             continue;
         }
-        const FieldDesc* field = type->findField(e.key);
+        const FieldDesc* field = findFieldInOrder(*type, e.key, last);
         if (!field)
             return fail(file, e.keyMark,
                         "unknown field \"" + std::string(e.key) + "\" of type " + type->name);
@@ -280,20 +293,25 @@ bool Loader::finish(ScenePlan& plan, std::string& error) {
 // Every asset and template the scene needs, directly or through other plans, each once. Plans taken
 // from the cache name others that only the cache holds; programs point at them, so no lookup is needed.
 void Loader::collect(ScenePlan& plan) {
-    std::pmr::unordered_set<const FilePlan*> seen(&arena_);
-    seen.reserve(256);  // the game's scenes need about a hundred
+    // Every plan it can reach was made before this point, so its serial is below the count.
+    std::pmr::vector<bool> seen(cache_.serials.load(), false, &arena_);
+    auto first = [&](const FilePlan* p) {
+        if (seen[p->serial]) return false;
+        seen[p->serial] = true;
+        return true;
+    };
     std::vector<const Program*> work{&plan.unit.program};
     while (!work.empty()) {
         const Program* p = work.back();
         work.pop_back();
         for (const AssetPlan* a : p->assets) {
-            if (seen.insert(a).second) {
+            if (first(a)) {
                 plan.assets.push_back(std::static_pointer_cast<const AssetPlan>(a->shared_from_this()));
                 work.push_back(&a->program);
             }
         }
         for (const TemplatePlan* t : p->templates) {
-            if (seen.insert(t).second) {
+            if (first(t)) {
                 plan.templates.push_back(std::static_pointer_cast<const TemplatePlan>(t->shared_from_this()));
                 work.push_back(&t->unit.program);
             }

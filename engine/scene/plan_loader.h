@@ -3,6 +3,7 @@
 // and resolving every reference, and stops at the first error with "file:line:column: what". Touches
 // nothing of the engine, so it may run on a worker thread. One Loader per prepare call; plans that came
 // through are committed to the shared cache only when the whole prepare succeeded.
+#include <atomic>
 #include <memory>
 #include <memory_resource>
 #include <mutex>
@@ -27,6 +28,7 @@ struct PlanCache {
     PlanMap<AssetPlan> assets;
     PlanMap<TemplatePlan> templates;
     std::shared_ptr<const LayerTable> layers;
+    std::atomic<std::uint32_t> serials{0};  ///< plans made so far (FilePlan::serial)
 
     template <class Plan>
     PlanMap<Plan>& plans() {
@@ -68,6 +70,10 @@ inline constexpr int kMaxFileNesting = 32;
 /// gigabytes. A file within the YAML node limit holds at most about a third of it on its own.
 inline constexpr std::size_t kMaxParts = std::size_t(1) << 20;
 
+/// type.findField(key), trying first the field after `last` of the type's own: files mostly write fields
+/// in the order their type registers them. Sets `last` to the field found.
+const FieldDesc* findFieldInOrder(const TypeDesc& type, std::string_view key, const FieldDesc*& last);
+
 class Loader {
 public:
     explicit Loader(PlanCache& cache) : cache_(cache), assets_(&arena_), templates_(&arena_) {}
@@ -89,6 +95,9 @@ public:
     const TemplatePlan* templ(std::string_view path, const std::string& file, yaml::Mark mark);
     /// A default-made, never registered instance of the type, for type tests that need an object.
     Object* prototype(const TypeDesc& type);
+    /// Registry::instance().find, remembering the last name: scenes list many objects of one type in a row,
+    /// and many calls to one type.
+    const TypeDesc* findType(std::string_view name);
     /// True when objects of `actual` are `wanted` objects (same type, a registered base, or derived).
     bool isA(const TypeDesc& actual, const TypeDesc& wanted);
 
@@ -180,6 +189,11 @@ private:
                         Need need);
     void collect(ScenePlan& plan);
 
+    std::string_view lastTypeName_;  // views document text, which outlives the loader
+    const TypeDesc* lastType_ = nullptr;
+    // The record type of the last record field read: the elements of a list share one.
+    const FieldDesc* recordField_ = nullptr;
+    const TypeDesc* recordType_ = nullptr;
     PlanCache& cache_;
     // The nodes of this prepare's own maps and sets: freed at once with the loader. Declared before them.
     std::pmr::monotonic_buffer_resource arena_{16 * 1024};

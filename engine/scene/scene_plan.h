@@ -68,10 +68,10 @@ struct Instr {
     const FieldDesc* field = nullptr;  ///< the written field (list elements: the element description)
     union Value {
         bool b;
-        std::int32_t i;           // Int, Enum; BeginList: the list's size
-        float f[4];               // Float, Vec, Color
-        std::string_view text;    // String: text owned by the plan's document
-        std::uint32_t index;      // Ref: Program::targets; Response: Program::responses
+        std::int32_t i;         // Int, Enum; BeginList: the list's size
+        float f[4];             // Float, Vec, Color
+        std::string_view text;  // String: text owned by the plan's document
+        std::uint32_t index;    // Ref: Program::targets; Response: Program::responses
     } v{};
 };
 
@@ -82,7 +82,7 @@ struct ActionPlan {
     std::int32_t i = 0;
     float f = 0.0f;
     bool b = false;
-    std::string_view text;  ///< String: text owned by the plan's document
+    std::string_view text;        ///< String: text owned by the plan's document
     std::uint32_t argTarget = 0;  ///< Program::targets, for object arguments
 };
 
@@ -108,7 +108,7 @@ struct Program {
     std::uint32_t assetIndex(const AssetPlan& a) { return intern(assets, &a); }
     std::uint32_t templateIndex(const TemplatePlan& t) { return intern(templates, &t); }
 
-  private:
+private:
     // a file may name many thousands of assets: no search through the list
     template <class Plan>
     std::uint32_t intern(std::vector<const Plan*>& list, const Plan* plan) {
@@ -159,14 +159,15 @@ struct FilePlan : std::enable_shared_from_this<FilePlan> {
     std::string path;  ///< as written, "data/events/Menu"
     std::string file;
     std::shared_ptr<const yaml::Document> doc;
-    bool reading = false;  ///< set while its own file is read (a template instance of itself is a cycle)
+    bool reading = false;      ///< set while its own file is read (a template instance of itself is a cycle)
+    std::uint32_t serial = 0;  ///< unique in its plan cache, counted from 0: an index for sets of plans
 };
 
 struct AssetPlan : FilePlan {
     static constexpr const char* kKind = "asset";
     const TypeDesc* type = nullptr;
     std::string name;
-    Program program;  ///< writes into the asset itself
+    Program program;                        ///< writes into the asset itself
     std::shared_ptr<const ReadAsset> read;  ///< set for an asset kind's file: made by its reader, no writes
 };
 
