@@ -1,4 +1,4 @@
-// The game's 33 synthesised clips: name, channels, length, level, noise seed, generator and a one-line
+// The game's 35 synthesised clips: name, channels, length, level, noise seed, generator and a one-line
 // makeup. Scene data and game code name them by these names ("audio/<name>"); the lengths are what the
 // generators make, so the null device times a clip right without making it.
 #include "engine/audio/clip_recipe.h"
@@ -59,6 +59,10 @@ std::vector<ob::ClipRecipe> gameClipRecipes() {
          "body blow thud and slap, then a grunt ah→uh 150-175 Hz"},
         {"player_death", 1, 2.2f, 0.85f, 306, playerDeath,
          "long breaking cry ah→oh 225→85 Hz with vibrato, last breath, body falling twice"},
+        {"kill_line_1", 1, 0.6f, 0.8f, 307, [](Noise& n) { return killLine(n, 0); },
+         "short satisfied \"hah\" ah→uh peaking at 190 Hz, then a breath out"},
+        {"kill_line_2", 1, 0.7f, 0.8f, 308, [](Noise& n) { return killLine(n, 1); },
+         "two syllables \"yeah-heh\", eh→ah rising to 185 Hz, then a falling breathy eh→uh"},
         {"button_click", 1, 0.1f, 0.5f, 401, buttonClick,
          "short 1.8 kHz bell tick with a noise transient"},
         {"button_complete", 1, 0.6f, 0.55f, 402, buttonComplete,

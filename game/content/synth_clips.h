@@ -32,6 +32,7 @@ Mono jump(Noise& noise);
 Mono land(Noise& noise);
 Mono playerHit(Noise& noise);
 Mono playerDeath(Noise& noise);
+Mono killLine(Noise& noise, int variant);
 
 // synth_ui.cpp
 Mono buttonClick(Noise& noise);

@@ -1,4 +1,4 @@
-// The player's body: footsteps on grit, jump and landing, being hit and dying.
+// The player's body: footsteps on grit, jump and landing, being hit and dying, and his kill lines.
 #include "engine/audio/synth_parts.h"
 #include "game/content/synth_clips.h"
 
@@ -130,6 +130,58 @@ Mono playerDeath(Noise& noise) {
     crunch(out, 1.6f, 0.1f, 20, 700, 4000, 0.5f, noise);
     thump(out, 1.78f, 90, 45, 0.05f, 0.45f);
     return cut(std::move(out), 2.2f);
+}
+
+Mono killLine(Noise& noise, int variant) {
+    // A short, satisfied voice after a kill: "hah!" with a breath, or a two-syllable "yeah-heh".
+    Mono out;
+    if (variant == 0) {
+        voice(out, 0.0f,
+              {.seconds = 0.32f,
+               .pitchStart = 160,
+               .pitchPeak = 190,
+               .pitchEnd = 130,
+               .peakAt = 0.25f,
+               .from = vowel::ah,
+               .to = vowel::uh,
+               .attack = 0.01f,
+               .release = 0.12f,
+               .jitter = 0.15f,
+               .breath = 0.5f,
+               .gain = 0.85f},
+              noise);
+        whoosh(out, 0.3f, 0.25f, 500, 1800, 1.0f, 0.15f, noise);
+        return cut(std::move(out), 0.6f);
+    }
+    voice(out, 0.0f,
+          {.seconds = 0.3f,
+           .pitchStart = 140,
+           .pitchPeak = 185,
+           .pitchEnd = 170,
+           .peakAt = 0.6f,
+           .from = vowel::eh,
+           .to = vowel::ah,
+           .attack = 0.02f,
+           .release = 0.08f,
+           .jitter = 0.15f,
+           .breath = 0.3f,
+           .gain = 0.8f},
+          noise);
+    voice(out, 0.32f,
+          {.seconds = 0.22f,
+           .pitchStart = 170,
+           .pitchPeak = 175,
+           .pitchEnd = 120,
+           .peakAt = 0.2f,
+           .from = vowel::eh,
+           .to = vowel::uh,
+           .attack = 0.01f,
+           .release = 0.1f,
+           .jitter = 0.2f,
+           .breath = 0.55f,
+           .gain = 0.6f},
+          noise);
+    return cut(std::move(out), 0.7f);
 }
 
 }  // namespace content

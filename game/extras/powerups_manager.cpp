@@ -26,10 +26,14 @@ const PowerupsManager* live() {
 
 const char* powerupName(PowerupKind kind) {
     switch (kind) {
-        case PowerupKind::Invincibility: return "invincibility";
-        case PowerupKind::SpeedBoost: return "speed";
-        case PowerupKind::DamageMultiplier: return "damage";
-        case PowerupKind::InfiniteAmmo: return "ammo";
+        case PowerupKind::Invincibility:
+            return "invincibility";
+        case PowerupKind::SpeedBoost:
+            return "speed";
+        case PowerupKind::DamageMultiplier:
+            return "damage";
+        case PowerupKind::InfiniteAmmo:
+            return "infiniteammo";
     }
     return "invincibility";
 }
@@ -42,10 +46,14 @@ void PowerupsManager::onStart() {
 
 Powerup& PowerupsManager::of(PowerupKind kind) {
     switch (kind) {
-        case PowerupKind::Invincibility: return invincibility;
-        case PowerupKind::SpeedBoost: return speedBoost;
-        case PowerupKind::DamageMultiplier: return damageMultiplier;
-        case PowerupKind::InfiniteAmmo: return infiniteAmmo;
+        case PowerupKind::Invincibility:
+            return invincibility;
+        case PowerupKind::SpeedBoost:
+            return speedBoost;
+        case PowerupKind::DamageMultiplier:
+            return damageMultiplier;
+        case PowerupKind::InfiniteAmmo:
+            return infiniteAmmo;
     }
     return invincibility;
 }
@@ -92,7 +100,9 @@ bool infiniteAmmoActive() {
 }
 
 void Powerup::registerType() {
-    ob::registerRecord<Powerup>("Powerup").field("duration", &Powerup::duration).field("hudLabel", &Powerup::hudLabel);
+    ob::registerRecord<Powerup>("Powerup")
+        .field("duration", &Powerup::duration)
+        .field("hudLabel", &Powerup::hudLabel);
 }
 
 void PowerupsManager::registerType() {

@@ -23,7 +23,7 @@ struct Powerup {
 };
 
 class PowerupsManager : public ob::Component {
-  public:
+public:
     static ob::Ref<PowerupsManager> Instance;
     Powerup invincibility;
     Powerup speedBoost;
@@ -44,7 +44,8 @@ class PowerupsManager : public ob::Component {
     static void registerType();
 };
 
-/// The trace name of a power-up: "invincibility", "speed", "damage", "ammo".
+/// The trace name of a power-up: "invincibility", "speed", "damage", "infiniteammo" (not "ammo", which
+/// names the ammunition box in `pickup` lines).
 const char* powerupName(PowerupKind kind);
 
 // What the player side reads; every answer is "off" (0) when the level has no manager.

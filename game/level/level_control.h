@@ -75,8 +75,8 @@ public:
     /// nullptr when the loaded scenes hold none.
     static LevelControl* LevelControlInstance();
 
-    /// Level start: five health kits, the player at the level's marker and the level's zombies created,
-    /// then isInGamePlayState := true.
+    /// Level start: the player at the level's marker and the level's zombies created, then
+    /// isInGamePlayState := true. The kits are the player controller's (its start, in levels only).
     void onStart() override;
     /// Writes "currentSurvivalWaveNum: <n>" to the log (debug level: it is once per frame).
     void onUpdate() override;

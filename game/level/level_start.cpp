@@ -5,17 +5,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/prefs/prefs.h"
 #include "game/level/level_control.h"
 #include "game/level/mode_selection_manager.h"
 #include "game/level/played_entry.h"
-#include "game/level/pref_keys.h"
 #include "game/waves/survival_waves.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 
 namespace {
-// Every level starts with a full set of kits; none carry over (the player controller writes the same).
-constexpr int kHealthKitsPerLevel = 5;
 // The candidate points a zombie may take: the first three of its list.
 constexpr int kCandidatePoints = 3;
 }  // namespace
@@ -23,7 +19,6 @@ constexpr int kCandidatePoints = 3;
 void LevelControl::onStart() {
     // The screen is kept awake by the platform layer (SDL leaves the screen saver off while the window is
     // open), so there is nothing to ask for here.
-    ob::prefs::store().setInt(PrefKeys::kTotalHealthKits, kHealthKitsPerLevel);
     startedLevelNum_ = currentLevelNum;
     createLevelZombies();
     isInGamePlayState = true;

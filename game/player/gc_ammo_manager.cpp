@@ -28,7 +28,8 @@ void gc_AmmoManager::findWidgets() {
     // The HUD is made again on every resume: the widgets are looked up whenever the last ones are gone.
     ob::Engine& engine = ob::Engine::current();
     if (!currentWeaponImage)
-        if (ob::GameObject* go = engine.find("CurrentWeaponImage")) currentWeaponImage = go->getComponent<ob::ui::Image>();
+        if (ob::GameObject* go = engine.find("CurrentWeaponImage"))
+            currentWeaponImage = go->getComponent<ob::ui::Image>();
     if (!currentWeaponCurrentAmmoText)
         if (ob::GameObject* go = engine.find("currentWeaponCurrentAmmoText"))
             currentWeaponCurrentAmmoText = go->getComponent<ob::ui::Graphic>();
@@ -36,7 +37,8 @@ void gc_AmmoManager::findWidgets() {
         if (ob::GameObject* go = engine.find("currentWeaponTotalAmmoText"))
             currentWeaponTotalAmmoText = go->getComponent<ob::ui::Graphic>();
     if (!WeaponHUD)
-        if (ob::GameObject* go = engine.find("WeaponHUD")) WeaponHUD = go->getComponent<ob::ui::CanvasGroup>();
+        if (ob::GameObject* go = engine.find("WeaponHUD"))
+            WeaponHUD = go->getComponent<ob::ui::CanvasGroup>();
 }
 
 WeaponShooter* gc_AmmoManager::shooter() { return currentShooter_.get(); }
@@ -95,6 +97,14 @@ int gc_AmmoManager::ReduceAmmo() {
     return currentWeaponCurrentAmmo;
 }
 
+void gc_AmmoManager::AddSpareAmmo(int rounds) {
+    Shoot* s = currentWeaponShooterProperties();
+    if (!s || rounds <= 0) return;
+    currentWeaponTotalAmmo += rounds;
+    s->totalAmmo = currentWeaponTotalAmmo;
+    SetAmmoUI();
+}
+
 int gc_AmmoManager::GetCurrentAmmo() {
     const int loaded = currentWeaponCurrentAmmo, capacity = currentWeaponCapacity;
     int& spare = currentWeaponTotalAmmo;
@@ -129,24 +139,27 @@ void gc_AmmoManager::ReloadCurrentWeapon() {
     if (isEquipping) return;
     WeaponShooter* s = shooter();
     if (s && s->weaponSoundProperties.reloadSound)
-        s->weaponSoundProperties.PlayAudio(s->weaponSoundProperties.reloadSound.get(), false, s->transform().position());
+        s->weaponSoundProperties.PlayAudio(s->weaponSoundProperties.reloadSound.get(), false,
+                                           s->transform().position());
     ReloadAmmo();
     if (s) ob::trace::emit("weapon reload " + s->WeaponName);
     if (ob::Transform* weapon = _currentWeapon.get())
-        if (auto* bob = weapon->gameObject().getComponent<WeaponProceduralVantor>()) bob->StartProceduralReloadVantor();
+        if (auto* bob = weapon->gameObject().getComponent<WeaponProceduralVantor>())
+            bob->StartProceduralReloadVantor();
 }
 
 void gc_AmmoManager::onUpdate() {
     // A new HUD is bound after the weapon came out: give it the counts.
-    if (LevelControl* level = LevelControlInstanceHandler(); level && level->playerWeaponAmmoTxt.get() != shownOn_.get()) {
+    if (LevelControl* level = LevelControlInstanceHandler();
+        level && level->playerWeaponAmmoTxt.get() != shownOn_.get()) {
         shownOn_ = level->playerWeaponAmmoTxt;
         if (_currentWeapon && currentShooter_) SetAmmoUI();
     }
     if (!_currentWeapon || isEquipping || inventoryIsOpen() || currentWeaponTotalAmmo == 0) return;
     VantorFPSController* player = VantorFPSController::Instance.get();
     const bool firearm = shooter() != nullptr;
-    if (player && player->Inputs.reloadInput && !isReloading && currentWeaponCurrentAmmo < currentWeaponCapacity &&
-        firearm)
+    if (player && player->Inputs.reloadInput && !isReloading &&
+        currentWeaponCurrentAmmo < currentWeaponCapacity && firearm)
         ReloadCurrentWeapon();
     gc_StateManager* sensor = gc_StateManager::Instance.get();
     if (sensor && sensor->currentWeaponState == WeaponState::Firing && currentWeaponCurrentAmmo == 0) {

@@ -16,7 +16,7 @@ class WeaponShooter;
 struct Shoot;
 
 class gc_AmmoManager : public ob::Component {
-  public:
+public:
     static ob::Ref<gc_AmmoManager> Instance;
     ob::Ref<ob::ui::Image> currentWeaponImage;
     ob::Ref<ob::ui::Graphic> currentWeaponCurrentAmmoText;
@@ -40,6 +40,8 @@ class gc_AmmoManager : public ob::Component {
     void SetAmmoUI();
     /// One round fewer (none while infinite ammunition is on); the rounds left, 0 when it was empty.
     int ReduceAmmo();
+    /// Spare rounds for the firearm that is out (an ammunition pick-up); nothing for a melee weapon.
+    void AddSpareAmmo(int rounds);
     /// The reload rule: fills the magazine from the spare rounds; returns the new loaded count.
     int GetCurrentAmmo();
     int ReloadAmmo();
@@ -47,7 +49,7 @@ class gc_AmmoManager : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
     WeaponShooter* shooter();
     void findWidgets();
     void setTextAlpha(float alpha);

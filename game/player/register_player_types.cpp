@@ -2,15 +2,18 @@
 
 #include "game/extras/destructible.h"
 #include "game/extras/inventory.h"
+#include "game/extras/pickup.h"
 #include "game/extras/powerups_manager.h"
 #include "game/extras/throwables_handler.h"
 #include "game/player/camera_controller.h"
 #include "game/player/damage_indicator_timer.h"
 #include "game/player/effect_pool.h"
 #include "game/player/gc_ammo_manager.h"
+#include "game/player/gc_player_dialogues_manager.h"
 #include "game/player/gc_player_health_manager.h"
 #include "game/player/gc_state_manager.h"
 #include "game/player/iron_sight.h"
+#include "game/player/minimap.h"
 #include "game/player/player_controls_caller.h"
 #include "game/player/projectiles_pooler.h"
 #include "game/player/touch_controls.h"
@@ -69,6 +72,10 @@ void registerPlayerTypes() {
     HitParticle::registerType();
     MeleeHitParticleFX::registerType();
     WeaponMelee::registerType();
+    Minimap::registerType();
+    MinimapIcon::registerType();
+    gc_Minimap::registerType();
+    gc_PlayerDialoguesManager::registerType();
 
     // The controller package's extras the player reaches.
     Inventory::registerType();
@@ -77,4 +84,5 @@ void registerPlayerTypes() {
     Destructible::registerType();
     ThrowablesHandler::registerType();
     Grenade::registerType();
+    Pickup::registerType();
 }

@@ -59,7 +59,7 @@ struct FixtureZombie : ob::Component, ZombieTarget {
 };
 
 class PlayerLevel : public GameTest {
-  protected:
+protected:
     PlayerLevel() : source(std::string(OB_SOURCE_DIR) + "/assets") {
         ob::registerPhysicsTypes();
         ob::registerAnimTypes();
@@ -88,9 +88,19 @@ class PlayerLevel : public GameTest {
 
     /// Menu, missions, level 1, briefing, play: the player stands at the level's start.
     void enterLevel() {
+        loadMenu();
+        playLevel1();
+    }
+
+    /// The gameplay scene as the boot scene hands over to it: the main menu.
+    void loadMenu() {
         std::string error;
         ASSERT_TRUE(ob::loadStartupScene(engine, source, "scenes/Gameplay", error)) << error;
         frames(1);
+    }
+
+    /// From the menu into level 1 and past its briefing.
+    void playLevel1() {
         press("PlayBtn");
         press("MissionBtn");
         press("Level1");

@@ -128,7 +128,7 @@ TEST_P(LevelStart, PlacesThePlayerAndOnlyTheCurrentEntrysZombiesAtTheirFirstThre
     frames(1);
 
     EXPECT_TRUE(LevelControl::isInGamePlayState);
-    EXPECT_EQ(prefs.getInt(PrefKeys::kTotalHealthKits), 5) << "every level starts with five kits";
+    EXPECT_EQ(prefs.getInt(PrefKeys::kTotalHealthKits), 2) << "the kits are the player controller's to set";
     if (!c.placed) {
         EXPECT_EQ(player->transform().position(), glm::vec3(100, 0, 100));
         EXPECT_TRUE(clones("Walker").empty());
@@ -198,7 +198,8 @@ TEST_F(LevelSession, EachFrameLogsTheSurvivalWaveNumber) {
 TEST_F(LevelSession, HudBindingShowsTheKillCountTotalAndHealthKits) {
     LevelControl& level = levelScene(2, {MissionsData{5, 0, 0.0f, {}}, MissionsData{12, 0, 0.0f, {}}});
     LevelControl::currentLevelNum = 2;
-    frames(1);  // the level start stores five kits
+    prefs.setInt(PrefKeys::kTotalHealthKits, 5);
+    frames(1);
     level.enemiesRemainingTxt = &label("Kills");
     level.healthKitsTxt = &label("Kits");
     level.delayStartUpReferences();

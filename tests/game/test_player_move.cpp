@@ -17,7 +17,11 @@ float planarDistance(glm::vec3 a, glm::vec3 b) {
 
 TEST_F(PlayerLevel, TheLevelStartsWithThePlayerAtItsMarkerWithFullHealthAndFiveKits) {
     prefs.setInt("totalHealthKits", 1);
-    enterLevel();
+    loadMenu();
+    frames(1);
+    EXPECT_EQ(prefs.getInt("totalHealthKits"), 1)
+        << "the menu (the same scene, no level) leaves the kits alone";
+    playLevel1();
     const glm::vec3 p = player->transform().position();
     EXPECT_NEAR(p.x, 0.0f, 0.05f);
     EXPECT_NEAR(p.z, 0.0f, 0.05f);
@@ -168,7 +172,7 @@ TEST(CameraLimits, TheClassDefaultPairStillLooksUpAndDown) {
 TEST_F(PlayerLevel, MouseLookIsSmoothedAndPitchStopsAtTheLimits) {
     enterLevel();
     CameraController& cam = *player->camController;
-    cam.MinMaxAngle = {65.0f, -65.0f};  // the class default order
+    cam.MinMaxAngle = {65.0f, -65.0f};    // the class default order
     input().setAxis("Mouse Y", -100.0f);  // hard down
     frames(1);
     EXPECT_FLOAT_EQ(cam.xRot, 65.0f);
