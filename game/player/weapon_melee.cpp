@@ -209,13 +209,15 @@ void WeaponMelee::ApplyDamage() {
             ZombieTarget* zombie = zombieOn(target);
             if (!zombie) continue;
             zombie->takeHit(amount);
-            ob::trace::emit("shot " + WeaponName + " hit " + target.name() + " " + tag + " " +
-                            (tag == "headshot" ? "head" : "body"));
+            if (ob::trace::enabled())
+                ob::trace::emit("shot " + WeaponName + " hit " + target.name() + " " + tag + " " +
+                                (tag == "headshot" ? "head" : "body"));
             ob::Transform* head = zombie->headBone();
             _MeleeHitParticles.SpawnParticleAtTarget(head ? *head : *t, tag);
         } else if (tag == "Destructible") {
             if (Destructible* prop = target.getComponentInParent<Destructible>()) {
-                ob::trace::emit("shot " + WeaponName + " hit " + target.name() + " " + tag + " none");
+                if (ob::trace::enabled())
+                    ob::trace::emit("shot " + WeaponName + " hit " + target.name() + " " + tag + " none");
                 _MeleeHitParticles.SpawnParticleAtTarget(*t, tag);
                 prop->OnDamage(amount);
             }

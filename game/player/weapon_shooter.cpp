@@ -27,10 +27,12 @@ const char* regionOf(const ob::RaycastHit& hit) {
 }  // namespace
 
 void WeaponShooter::onStart() {
-    if (ob::Transform* parent = transform().parent()) weaponCam = parent->gameObject().getComponentInParent<ob::Camera>();
+    if (ob::Transform* parent = transform().parent())
+        weaponCam = parent->gameObject().getComponentInParent<ob::Camera>();
     _wpv = gameObject().getComponent<WeaponProceduralVantor>();
     _weaponHandler = gameObject().getComponentInParent<WeaponHandler>();
-    if (!weaponSoundProperties.source) weaponSoundProperties.source = &gameObject().addComponent<ob::AudioSource>();
+    if (!weaponSoundProperties.source)
+        weaponSoundProperties.source = &gameObject().addComponent<ob::AudioSource>();
     if (WeaponProceduralVantor* bob = _wpv.get()) {
         bob->_equipSway.equipSound = weaponSoundProperties.equipSound;
         bob->_equipSway.weaponSoundProperties = &weaponSoundProperties;
@@ -40,7 +42,8 @@ void WeaponShooter::onStart() {
     muzzleProperties.SpawnMuzzleFlash();
     recoilProperties.Initialize(transform(), this, _wpv.get());
     const ob::Camera* main = ob::Camera::main();
-    ironSightProperties.Init(main ? main->fieldOfView : 60.0f, ob::Engine::current().time().timeScale(), &transform());
+    ironSightProperties.Init(main ? main->fieldOfView : 60.0f, ob::Engine::current().time().timeScale(),
+                             &transform());
     // Free to fire at once when it comes out.
     shooterProperties._timer = shooterProperties.fireRate > 0.0f ? 1.0f / shooterProperties.fireRate : 0.0f;
 }
@@ -93,7 +96,8 @@ void WeaponShooter::Shoot() {
     if (!s.canShoot) {
         // The empty click, once per shot interval; the ammunition HUD starts the reload.
         s._timer = 0.0f;
-        weaponSoundProperties.PlayAudio(weaponSoundProperties.emptySound.get(), false, transform().position());
+        weaponSoundProperties.PlayAudio(weaponSoundProperties.emptySound.get(), false,
+                                        transform().position());
         return;
     }
     gc_AmmoManager* ammo = gc_AmmoManager::Instance.get();
@@ -102,8 +106,9 @@ void WeaponShooter::Shoot() {
     muzzleProperties.PlayMuzzleFlash();
     WeaponRecoil();
     weaponSoundProperties.PlayAudio(weaponSoundProperties.fireSound.get(), true, transform().position());
-    ob::trace::emit("weapon fire " + WeaponName + " ammo " + std::to_string(s.currentAmmo) + "/" +
-                    std::to_string(s.totalAmmo));
+    if (ob::trace::enabled())  // the line is built only when someone reads it: no allocation per shot
+        ob::trace::emit("weapon fire " + WeaponName + " ammo " + std::to_string(s.currentAmmo) + "/" +
+                        std::to_string(s.totalAmmo));
     ShootWeapon();
 }
 
@@ -120,7 +125,8 @@ void WeaponShooter::ShootVIARaycast() {
     ob::RaycastHit hit;
     // Solid colliders only: sensor spheres and markers are no targets.
     if (!ob::Physics::raycast(cam->transform().position(), cam->transform().forward(), hit,
-                              shooterProperties.ShootRange, ob::LayerMask(shooterProperties.hitMask), ob::QueryTriggers::Ignore))
+                              shooterProperties.ShootRange, ob::LayerMask(shooterProperties.hitMask),
+                              ob::QueryTriggers::Ignore))
         return;
     OnHit(hit);
     const ob::Camera* main = ob::Camera::main();
@@ -134,7 +140,8 @@ void WeaponShooter::ShootVIAProjectile() {
     ProjectilesPooler* pooler = ProjectilesPooler::Instance.get();
     ob::Transform* muzzle = muzzleProperties.muzzleFlashLocation.get();
     if (!pooler || !muzzle) return;
-    ob::GameObject* bullet = pooler->SpawnFromPool(shooterProperties.ProjectileName, muzzle->position(), muzzle->rotation());
+    ob::GameObject* bullet =
+        pooler->SpawnFromPool(shooterProperties.ProjectileName, muzzle->position(), muzzle->rotation());
     if (!bullet) return;
     if (auto* projectile = bullet->getComponent<WeaponProjectile>())
         projectile->Initialize(shooterProperties.ProjectileForce, bulletHitProperties, this);
@@ -144,7 +151,9 @@ void WeaponShooter::OnHit(const ob::RaycastHit& hit) {
     ob::Transform* t = hit.transform();
     if (!t) return;
     ob::GameObject& target = t->gameObject();
-    ob::trace::emit("shot " + WeaponName + " hit " + target.name() + " " + target.tag() + " " + regionOf(hit));
+    if (ob::trace::enabled())
+        ob::trace::emit("shot " + WeaponName + " hit " + target.name() + " " + target.tag() + " " +
+                        regionOf(hit));
     bulletHitProperties.SpawnBulletHits(*t, hit.point, hit.normal);
     bulletHitProperties.GiveDamage(hit.collider.get(), *t, transform());
     if (ob::Rigidbody* body = hit.rigidbody.get(); body && addForceProperties.applyForce && weaponCam)
@@ -162,12 +171,14 @@ void WeaponShooter::SetWeaponState() {
 }
 
 void WeaponShooter::registerType() {
-    ob::registerEnum<::ShootingType>({{"Raycast", ::ShootingType::Raycast}, {"Projectile", ::ShootingType::Projectile}});
+    ob::registerEnum<::ShootingType>(
+        {{"Raycast", ::ShootingType::Raycast}, {"Projectile", ::ShootingType::Projectile}});
     ob::registerEnum<WeaponType>({{"Shooter", WeaponType::Shooter},
                                   {"Melee", WeaponType::Melee},
                                   {"Throwable", WeaponType::Throwable},
                                   {"ThrowableItem", WeaponType::ThrowableItem}});
-    ob::registerEnum<AnimationType>({{"Procedural", AnimationType::Procedural}, {"Animation", AnimationType::Animation}});
+    ob::registerEnum<AnimationType>(
+        {{"Procedural", AnimationType::Procedural}, {"Animation", AnimationType::Animation}});
     using W = WeaponShooter;
     ob::registerComponent<W>("WeaponShooter")
         .field("WeaponName", &W::WeaponName)

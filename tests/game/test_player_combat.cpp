@@ -17,7 +17,7 @@ using namespace gametest;
 namespace {
 
 class Combat : public PlayerLevel {
-  protected:
+protected:
     gc_AmmoManager& ammo() { return *gc_AmmoManager::Instance; }
     WeaponHandler& handler() { return *player->gameObject().getComponent<WeaponHandler>(); }
     WeaponShooter* gun() {
@@ -35,7 +35,8 @@ class Combat : public PlayerLevel {
     std::string ammoText() { return LevelControl::LevelControlInstance()->playerWeaponAmmoTxt->text; }
     /// Switches until the named weapon is out.
     void equip(const std::string& name) {
-        for (int i = 0; i < 6 && handler().Weapons[std::max(0, handler().outWeapon())].WeaponName != name; ++i) {
+        for (int i = 0; i < 6 && handler().Weapons[std::max(0, handler().outWeapon())].WeaponName != name;
+             ++i) {
             handler().TryEquipNextWeapon();
             frames(60);
         }
@@ -78,7 +79,8 @@ TEST_F(Combat, HealthKitsHealUpToTheMaximumAndNoneLeftDoesNothing) {
     struct Case {
         int health, amount, kits, expected, kitsAfter;
     };
-    for (Case c : {Case{30, 50, 5, 80, 4}, Case{30, 100, 5, 100, 4}, Case{100, 50, 2, 100, 1}, Case{30, 50, 0, 30, 0}}) {
+    for (Case c : {Case{30, 50, 5, 80, 4}, Case{30, 100, 5, 100, 4}, Case{100, 50, 2, 100, 1},
+                   Case{30, 50, 0, 30, 0}}) {
         SCOPED_TRACE(testing::Message() << c.health << " + " << c.amount << " with " << c.kits << " kits");
         enterLevel();
         player->Health.currentHealth = c.health;
@@ -162,7 +164,8 @@ TEST_F(Combat, TheReloadRuleFillsTheMagazineFromWhatIsLeft) {
     struct Case {
         int loaded, spare, loadedAfter, spareAfter;
     };
-    for (Case c : {Case{12, 20, 12, 20}, Case{3, 20, 12, 11}, Case{3, 9, 12, 0}, Case{3, 5, 8, 0}, Case{0, 10, 10, 0}}) {
+    for (Case c : {Case{12, 20, 12, 20}, Case{3, 20, 12, 11}, Case{3, 9, 12, 0}, Case{3, 5, 8, 0},
+                   Case{0, 10, 10, 0}}) {
         SCOPED_TRACE(testing::Message() << c.loaded << " loaded, " << c.spare << " spare");
         ammo().currentWeaponCurrentAmmo = c.loaded;
         ammo().currentWeaponTotalAmmo = c.spare;
@@ -244,8 +247,8 @@ TEST_F(Combat, TheIronSightZoomsSlowsAndReturns) {
     input().pressButton("Ironsight");
     frames(40);  // 0.25 s of half-speed time and a little more
     EXPECT_FALSE(handgun.ironSightProperties.canTween);
-    EXPECT_NEAR(glm::length(handgun.transform().localPosition() - handgun.ironSightProperties.tweenPosition), 0.0f,
-                1e-4f);
+    EXPECT_NEAR(glm::length(handgun.transform().localPosition() - handgun.ironSightProperties.tweenPosition),
+                0.0f, 1e-4f);
     EXPECT_NEAR(ob::Camera::main()->fieldOfView, 50.0f, 2.0f);
     EXPECT_NEAR(engine.time().timeScale(), 0.5f, 0.05f);
     input().releaseButton("Ironsight");
@@ -272,7 +275,8 @@ TEST_F(Combat, TheWheelAndTheButtonsSwitchWeaponsRoundTheList) {
     frames(1);
     input().setAxis("Mouse ScrollWheel", 0.0f);
     frames(60);
-    EXPECT_EQ(handler().Weapons[handler().outWeapon()].WeaponName, "Axe") << "back from the first is the last";
+    EXPECT_EQ(handler().Weapons[handler().outWeapon()].WeaponName, "Axe")
+        << "back from the first is the last";
 }
 
 TEST_F(Combat, TheAxeSwingsOncePerClipAndRollsItsDamageInsideItsBounds) {
@@ -293,6 +297,53 @@ TEST_F(Combat, TheAxeSwingsOncePerClipAndRollsItsDamageInsideItsBounds) {
     const auto [lo, hi] = std::minmax_element(z.taken.begin(), z.taken.end());
     EXPECT_EQ(*lo, 35);
     EXPECT_EQ(*hi, 60) << "both bounds can come up";
+}
+
+}  // namespace
+
+namespace {
+
+// A fire tap shows the muzzle flash and the `weapon fire` line in the frame it lands in or the next.
+TEST_F(Combat, AFireTapShotsByTheNextFrameFromTouchMouseClickAndMouseButton) {
+    enum class Source { Touch, RigClick, MouseButton };
+    for (Source source : {Source::Touch, Source::RigClick, Source::MouseButton}) {
+        SCOPED_TRACE(int(source));
+        enterLevel();
+        WeaponShooter& handgun = *gun();
+        ob::ParticleEffect* flash = handgun.muzzleProperties.flash.get();
+        ASSERT_NE(flash, nullptr);
+        flash->stop();
+        const glm::vec2 fire = centreOf("FireBtn");
+        if (source == Source::RigClick) {
+            player->camController->hideCursor = false;  // a free cursor clicks the rig
+            frames(1);
+        }
+        trace.str("");
+        if (source == Source::Touch) input().touchDown(4, fire);
+        if (source == Source::RigClick) input().setMousePosition(fire);
+        if (source == Source::RigClick) input().pressKey(ob::KeyCode::Mouse0);
+        if (source == Source::MouseButton) input().pressButton("Fire");  // the left button, as mapped
+        int late = -1;                                                   // frames after the tap's own frame
+        for (int k = 0; k < 5 && late < 0; ++k) {
+            frames(1);
+            if (traced("weapon fire Handgun") > 0 && flash->isPlaying()) late = k;
+        }
+        if (source == Source::Touch) input().touchUp(4);
+        if (source == Source::RigClick) input().releaseKey(ob::KeyCode::Mouse0);
+        if (source == Source::MouseButton) input().releaseButton("Fire");
+        frames(2);
+        std::printf("input to shot, %s: frame f + %d\n",
+                    source == Source::Touch      ? "touch"
+                    : source == Source::RigClick ? "mouse click on the rig"
+                                                 : "mouse button",
+                    late);
+        EXPECT_GE(late, 0) << "it fired";
+        EXPECT_LE(late, 1) << "in frame f + 1 at the latest";
+        engine.scenes().setSource(nullptr);
+        engine.unloadSceneObjects();
+        LevelControl::resetStaticsForTests();
+        GameGUI_Assigner::resetStaticsForTests();
+    }
 }
 
 }  // namespace

@@ -158,6 +158,7 @@ TEST_F(PlayerLevel, TouchLookTurnsATenthPerPixelAndNotWhilePausedOrFromInformati
     frames(2);
     // The weapon panel only shows information: a finger on it looks around.
     EXPECT_EQ(ui->pointerTargetAt(centreOf("WeaponHUD")), engine.find("LookArea"));
+    EXPECT_EQ(ui->pointerTargetAt(centreOf("Minimap")), engine.find("LookArea"));
 }
 
 TEST(CameraLimits, TheClassDefaultPairStillLooksUpAndDown) {
