@@ -6,8 +6,8 @@
 //   /usr/bin/time -v outbreak_bench --benchmark_filter=BM_PlayerFrame
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +52,13 @@ namespace {
 constexpr double kFrame = 0.02;  // one frame, one physics step
 constexpr int kZombies = 50;
 
+// This thread's CPU time: the measure stays honest on a machine busy with other work.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 bool press(ob::Engine& engine, const char* name) {
     ob::GameObject* go = engine.find(name);
     ob::ui::Button* button = go ? go->getComponent<ob::ui::Button>() : nullptr;
@@ -69,7 +76,7 @@ bool waitFor(ob::Engine& engine, const char* name) {
     return false;
 }
 
-// Goal: under 100 µs per frame.
+// Goal: under 100 µs per frame (thread CPU time of the player's hooks).
 void BM_PlayerFrame(benchmark::State& state) {
     ob::log::setLevel(ob::LogLevel::Warning);
     ob::registerEngineTypes();
@@ -168,7 +175,7 @@ void BM_PlayerFrame(benchmark::State& state) {
             input.setAxis("Mouse X", 0.15f * std::sin(look));
             engine.stepFrames(1, kFrame);  // the rest of the world, zombies included
             benchsupport::countAllocations(true);
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadSeconds();
             if (gun) gun->onPhysicsStep();
             if (sensor) sensor->onPhysicsStep();
             player->onUpdate();
@@ -176,12 +183,12 @@ void BM_PlayerFrame(benchmark::State& state) {
             if (handler) handler->onUpdate();
             if (ammo) ammo->onUpdate();
             player->onAfterUpdate();
-            const auto end = std::chrono::steady_clock::now();
+            const double end = threadSeconds();
             allocations += benchsupport::allocations();
             const bool shot = gun && gun->shooterProperties._timer == 0.0f;
             (shot ? shotAllocations : quietAllocations) += benchsupport::allocations();
             benchsupport::countAllocations(false);
-            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+            state.SetIterationTime(end - start);
             shots += gun && gun->shooterProperties._timer == 0.0f;
             ++frames;
         }

@@ -15,6 +15,7 @@
 #include "game/player/gc_state_manager.h"
 #include "game/player/touch_controls.h"
 #include "game/player/vantor_fps_controller.h"
+#include "game/screens/game_gui_assigner.h"
 
 // --- UniversalBob ---
 
@@ -64,11 +65,21 @@ void CameraController::onStart() {
     transform().setRotation(ob::eulerToQuat({currentXRot, currentYRot + StartingAngle, 0.0f}));
 }
 
+bool CameraController::briefingShown() {
+    // The presenter holds the objective screen it made: asking it spares a search by name over every
+    // object of the level each frame. A scene without a presenter is searched by name.
+    if (!presenter_) presenter_ = ob::Engine::current().findObjectOfType<GameGUI_Assigner>();
+    const ob::GameObject* briefing = nullptr;
+    if (auto* presenter = dynamic_cast<GameGUI_Assigner*>(presenter_.get()))
+        briefing = presenter->MissionObjective_InstanceObj.get();
+    else
+        briefing = ob::Engine::current().find("Objective_GUI(Clone)");
+    return briefing && briefing->activeInHierarchy() && !briefing->destroyPending();
+}
+
 void CameraController::onUpdate() {
     ob::Engine& engine = ob::Engine::current();
-    if (ob::GameObject* briefing = engine.find("Objective_GUI(Clone)");
-        briefing && !briefing->destroyPending())
-        setEnabled(false);
+    if (briefingShown()) setEnabled(false);
 
     if (gc_StateManager* sensor = gc_StateManager::Instance.get()) Headbob(sensor->currentPlayerState);
     if (inventoryIsOpen()) return;

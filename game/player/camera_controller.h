@@ -43,7 +43,7 @@ struct UniversalBob {
 };
 
 class CameraController : public ob::Component {
-  public:
+public:
     bool hideCursor = true;
     float lookSensitivity = 5.0f;
     /// Smoothing time, seconds.
@@ -78,7 +78,10 @@ class CameraController : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
+    /// Whether the mission objective screen is up.
+    bool briefingShown();
     ob::Ref<LevelControl> LevelControlInstance;
+    ob::Ref<ob::Component> presenter_;  // the screen presenter, which keeps the objective screen it shows
     LevelControl* LevelControlInstanceHandler();
 };
