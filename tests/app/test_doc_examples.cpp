@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/outbreak_command.h"
+
 namespace {
 
 // The ```yaml blocks of a Markdown file that are input scripts (a list of {at: ...} actions).
@@ -58,7 +60,7 @@ TEST_P(DocExamples, InputScriptsRunAsWrittenWithNoErrorLine) {
         std::ofstream(base + ".yaml") << scripts[i];
         std::remove((base + ".sqlite").c_str());  // a fresh store: the first start a reader has
         // As the docs say to run it: stepped time, so a busy machine sees the same times.
-        const std::string cmd = std::string(OB_OUTBREAK_EXE) +
+        const std::string cmd = outbreakCommand() +
                                 " --headless --fixed-dt 0.02 --trace --frames 6000 --prefs " + base +
                                 ".sqlite --input-script " + base + ".yaml 2>&1";
         FILE* p = popen(cmd.c_str(), "r");

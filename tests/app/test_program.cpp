@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/outbreak_command.h"
+
 namespace {
 
 struct Outcome {
@@ -22,7 +24,7 @@ struct Outcome {
 
 Outcome run(const std::string& args) {
     Outcome r;
-    std::string cmd = std::string(OB_OUTBREAK_EXE) + " " + args + " 2>&1";
+    std::string cmd = outbreakCommand() + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -131,7 +133,11 @@ TEST_F(ProgramTest, InterruptAndTerminateEndTheWindowedGameLikeAQuit) {
             // is about the way out, not about leaks.
             const char* asan = std::getenv("ASAN_OPTIONS");
             setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-            execl(OB_OUTBREAK_EXE, OB_OUTBREAK_EXE, "--trace", "--prefs", store.c_str(), (char*)nullptr);
+            if (*OB_OUTBREAK_EMULATOR)
+                execl(OB_OUTBREAK_EMULATOR, OB_OUTBREAK_EMULATOR, OB_OUTBREAK_EXE, "--trace", "--prefs",
+                      store.c_str(), (char*)nullptr);
+            else
+                execl(OB_OUTBREAK_EXE, OB_OUTBREAK_EXE, "--trace", "--prefs", store.c_str(), (char*)nullptr);
             _exit(127);
         }
         close(out[1]);
@@ -145,7 +151,8 @@ TEST_F(ProgramTest, InterruptAndTerminateEndTheWindowedGameLikeAQuit) {
         kill(child, sig);
         int status = 0;
         pid_t done = 0;
-        for (int i = 0; i < 1000 && done == 0; ++i) {  // a guard against a hang, not a timing check
+        // A guard against a hang, not a timing check (generous: under emulation a frame takes long).
+        for (int i = 0; i < 6000 && done == 0; ++i) {
             done = waitpid(child, &status, WNOHANG);
             if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
