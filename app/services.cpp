@@ -11,17 +11,20 @@
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input.h"
 #include "engine/nav/nav_world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/ads/ads_overlay_ui.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/platform/ads/null_ads_sdk.h"
 #include "engine/platform/ads/platform_settings.h"
 #include "engine/platform/ads/simulated_ads_sdk.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/app_shell.h"
 #include "engine/platform/platform_system.h"
+#include "engine/platform/vibration.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
+#include "game/level/pref_keys.h"
 
 namespace ob::app {
 
@@ -50,6 +53,8 @@ Services::Services(Engine& engine, const Options& options, bool headless)
     ads::pauseEngineWhileCovered(*ads_, engine);
     ads::setSdk(ads_.get());
     adsOverlay_ = attachAdsOverlay(engine, *ads_);
+    // The settings screen's vibration toggle: "True" until the player turns it off.
+    vibration::setGate([] { return prefs::store().getString(PrefKeys::kSettingsVibration) != "False"; });
     if (headless) {
         nullRenderer_ = std::make_unique<RenderSystem>();
         engine.addSystem(nullRenderer_.get());
@@ -58,6 +63,7 @@ Services::Services(Engine& engine, const Options& options, bool headless)
 }
 
 Services::~Services() {
+    vibration::setGate({});
     script_.reset();
     adsOverlay_.reset();
     ads::setSdk(nullptr);

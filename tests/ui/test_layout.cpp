@@ -75,6 +75,36 @@ TEST_F(LayoutTest, CornersStayPinnedAndPanelsStretchAtEveryResolution) {
     }
 }
 
+TEST_F(LayoutTest, ADisplayCutOutPushesTheUiInsideTheSafeArea) {
+    ob::GameObject& canvas = makeCanvas();
+    auto& topLeft = *rect("Pause", canvas,
+                          {.anchorMin = {0, 1},
+                           .anchorMax = {0, 1},
+                           .pivot = {0, 1},
+                           .position = {20, -20},
+                           .size = {100, 50}})
+                         .getComponent<RectTransform>();
+    auto& full =
+        *rect("Panel", canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}}).getComponent<RectTransform>();
+    // A 2400 × 1080 phone held landscape with its notch on the left and a gesture bar below.
+    ob::ui::setScreenPixels({2400, 1080});
+    ob::ui::setSafeInsets({.left = 96, .top = 0, .right = 0, .bottom = 48});
+    const float scale = canvas.getComponent<ob::ui::Canvas>()->scaleFactor();
+    EXPECT_NEAR(scale, 1.677051f, 1e-4f) << "the scale still follows the whole screen";
+    glm::vec2 c[4];
+    topLeft.screenCorners(c);
+    expectNear(c[3], glm::vec2(96 + 20 * scale, 1080 - 20 * scale), "the corner button clears the notch");
+    full.screenCorners(c);
+    expectNear(c[0], {96, 48}, "a stretched panel starts at the safe area");
+    expectNear(c[2], {2400, 1080}, "and reaches the uncovered edges");
+    EXPECT_FALSE(full.containsScreenPoint({50, 500})) << "the notch is not a touch target";
+
+    ob::ui::setSafeInsets({.left = -5, .top = 0, .right = 0, .bottom = 0});
+    full.screenCorners(c);
+    expectNear(c[0], {0, 0}, "a negative inset counts as none");
+    ob::ui::setSafeInsets({});
+}
+
 TEST_F(LayoutTest, RotationAndScaleTurnTheRectAboutItsPivot) {
     ob::GameObject& canvas = makeCanvas();
     auto& rt = *rect("Bar", canvas, {.size = {200, 100}}).getComponent<RectTransform>();

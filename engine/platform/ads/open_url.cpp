@@ -18,6 +18,7 @@ const char* const kSchemes[] = {"http:", "https:", "mailto:"};
 
 std::string gOpener = "xdg-open";
 ProgramLauncher gLauncher;
+UrlHandler gHandler;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -63,17 +64,20 @@ OpenUrlStatus openUrl(const std::string& url) {
         log::warning("refused to open \"", url, "\": only http:, https: and mailto: addresses are opened");
         return OpenUrlStatus::Refused;
     }
+    if (gHandler) {
+        if (gHandler(url)) return OpenUrlStatus::Opened;
+        log::error("could not open \"", url, "\"");
+        return OpenUrlStatus::Failed;
+    }
     const std::vector<std::string> argv{gOpener, url};
     const bool started = gLauncher ? gLauncher(argv) : spawnProgram(argv);
     return started ? OpenUrlStatus::Opened : OpenUrlStatus::Failed;
 }
 
-void setProgramLauncher(ProgramLauncher launcher) {
-    gLauncher = std::move(launcher);
-}
+void setProgramLauncher(ProgramLauncher launcher) { gLauncher = std::move(launcher); }
 
-void setUrlOpenerProgram(std::string program) {
-    gOpener = std::move(program);
-}
+void setUrlHandler(UrlHandler handler) { gHandler = std::move(handler); }
+
+void setUrlOpenerProgram(std::string program) { gOpener = std::move(program); }
 
 }  // namespace ob

@@ -31,4 +31,12 @@ void setProgramLauncher(ProgramLauncher launcher);
 /// The opener program (default "xdg-open").
 void setUrlOpenerProgram(std::string program);
 
+/// Opens a checked address some other way than a program (on Android: our activity starts a viewer);
+/// true when it was handed over.
+using UrlHandler = std::function<bool(const std::string& url)>;
+
+/// While set, openUrl hands every address it accepts to `handler` and starts no program; empty
+/// restores the desktop opener. Main thread.
+void setUrlHandler(UrlHandler handler);
+
 }  // namespace ob
