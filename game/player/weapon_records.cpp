@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/reflect/registry.h"
 #include "game/events/lazy_instance.h"
 #include "game/extras/destructible.h"
@@ -44,13 +45,27 @@ void MuzzleFlash::PlayMuzzleFlash() {
     if (ob::ParticleEffect* f = flash.get()) f->play();
 }
 
+void MuzzleFlash::EjectShell() {
+    const ob::GameObject* templ = shellCasing.get();
+    const ob::Transform* port = shellEjectLocation.get();
+    if (!templ || !port) return;
+    ob::GameObject& shell =
+        spawnPooledEffect(*templ, port->position(), port->rotation(), nullptr, shellLifetime);
+    if (auto* body = shell.getComponent<ob::Rigidbody>()) {
+        const float spread = ob::gameRandom().range(0.8f, 1.2f);
+        body->setVelocity((port->right() * 1.6f + port->up() * 1.2f - port->forward() * 0.3f) * spread);
+        body->setAngularVelocity(port->forward() * 12.0f * spread);
+    }
+}
+
 // --- hits ---
 
 void hitInfo::onHit(ob::Transform& t, const glm::vec3& point, const glm::vec3& normal) {
     const ob::GameObject* templ = hitParticle.get();
     if (!templ) return;
     // Blood, sparks and the stains they leave are feedback effects: the setting turns them off.
-    if (GraphicsSettings::feedbackEffectsOn()) spawnPooledEffect(*templ, point, ob::lookRotation(normal), &t, 1.0f);
+    if (GraphicsSettings::feedbackEffectsOn())
+        spawnPooledEffect(*templ, point, ob::lookRotation(normal), &t, effectLifetime);
     if (!hitAudioClip.empty())
         ob::AudioSource::playClipAtPoint(
             hitAudioClip[ob::gameRandom().range(0, int(hitAudioClip.size()))].get(), point);
@@ -210,14 +225,18 @@ void AddForceToRigidbodies::registerType() {
 void MuzzleFlash::registerType() {
     ob::registerRecord<MuzzleFlash>("MuzzleFlash")
         .field("muzzleFlash", &MuzzleFlash::muzzleFlash)
-        .field("muzzleFlashLocation", &MuzzleFlash::muzzleFlashLocation);
+        .field("muzzleFlashLocation", &MuzzleFlash::muzzleFlashLocation)
+        .field("shellCasing", &MuzzleFlash::shellCasing)
+        .field("shellEjectLocation", &MuzzleFlash::shellEjectLocation)
+        .field("shellLifetime", &MuzzleFlash::shellLifetime);
 }
 
 void hitInfo::registerType() {
     ob::registerRecord<hitInfo>("hitInfo")
         .field("hitTag", &hitInfo::hitTag)
         .field("hitParticle", &hitInfo::hitParticle)
-        .field("hitAudioClip", &hitInfo::hitAudioClip);
+        .field("hitAudioClip", &hitInfo::hitAudioClip)
+        .field("effectLifetime", &hitInfo::effectLifetime);
 }
 
 void BulletHits::registerType() {

@@ -60,10 +60,17 @@ struct MuzzleFlash {
     ob::Ref<ob::GameObject> muzzleFlash;
     ob::Ref<ob::Transform> muzzleFlashLocation;
     ob::Ref<ob::ParticleEffect> flash;
+    /// A spent casing thrown out of the ejection port on every shot (a body template, pooled).
+    ob::Ref<ob::GameObject> shellCasing;
+    ob::Ref<ob::Transform> shellEjectLocation;
+    /// Seconds a casing stays in the world.
+    float shellLifetime = 1.5f;
 
     /// Makes the flash once, on the "Weapon" layer, at the muzzle point.
     void SpawnMuzzleFlash();
     void PlayMuzzleFlash();
+    /// Throws a casing to the right and up from the ejection port, when the weapon has both.
+    void EjectShell();
     static void registerType();
 };
 
@@ -72,6 +79,8 @@ struct hitInfo {
     /// Effect template, taken from a pool.
     ob::Ref<ob::GameObject> hitParticle;
     std::vector<ob::Ref<ob::AudioClip>> hitAudioClip;
+    /// Seconds the effect stays (a bullet hole stays longer than a spark).
+    float effectLifetime = 1.0f;
 
     /// The effect at the point, looking along the normal, on `t`; one of the clips there.
     void onHit(ob::Transform& t, const glm::vec3& point, const glm::vec3& normal);

@@ -104,6 +104,7 @@ void WeaponShooter::Shoot() {
     s.currentAmmo = ammo ? ammo->ReduceAmmo() : s.currentAmmo - 1;
     s._timer = 0.0f;
     muzzleProperties.PlayMuzzleFlash();
+    muzzleProperties.EjectShell();
     WeaponRecoil();
     weaponSoundProperties.PlayAudio(weaponSoundProperties.fireSound.get(), true, transform().position());
     if (ob::trace::enabled())  // the line is built only when someone reads it: no allocation per shot

@@ -347,3 +347,48 @@ TEST_F(Combat, AFireTapShotsByTheNextFrameFromTouchMouseClickAndMouseButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Combat, ShotsLeaveHolesInAWallAndThrowCasingsThatFallAndGoFromAPool) {
+    enterLevel();
+    const ob::Transform& eye = ob::Camera::main()->transform();
+    glm::vec3 ahead = eye.forward();
+    ahead.y = 0.0f;
+    ahead = glm::normalize(ahead);
+    ob::GameObject& wall = engine.createObject("Wall");
+    wall.setTag("Untagged");
+    wall.transform().setPosition(eye.position() + ahead * 5.0f);
+    wall.transform().setRotation(ob::lookRotation(ahead));
+    wall.addComponent<ob::BoxCollider>().size = {4.0f, 4.0f, 0.2f};
+    ob::Physics::syncTransforms();
+
+    auto count = [&](const std::string& name) {
+        int n = 0;
+        for (ob::GameObject* go : engine.rootObjects()) n += go->name() == name;  // pooled ones too
+        return n;
+    };
+    auto holes = [&] {
+        int n = 0;
+        for (ob::Transform* child : wall.transform().children())
+            n += child->gameObject().name() == "BulletHole(Clone)";
+        return n;
+    };
+    fire(1);
+    EXPECT_EQ(traced("shot Handgun hit Wall Untagged none"), 1);
+    EXPECT_EQ(holes(), 1) << "a hole where the bullet struck";
+    ob::GameObject* casing = engine.find("ShellCasing(Clone)");
+    ASSERT_NE(casing, nullptr) << "a casing came out";
+    const float y0 = casing->transform().position().y;
+    frames(20);
+    EXPECT_LT(casing->transform().position().y, y0) << "and falls";
+    frames(int(1.6 / kFrame));
+    EXPECT_EQ(engine.find("ShellCasing(Clone)"), nullptr) << "gone after its time";
+    EXPECT_EQ(holes(), 1) << "the hole stays longer";
+    for (int i = 0; i < 5; ++i) fire(30);
+    const int shots = traced("weapon fire Handgun");
+    EXPECT_GE(count("ShellCasing(Clone)"), 1);
+    EXPECT_LT(count("ShellCasing(Clone)"), shots) << "casings come back from the pool";
+}
+
+}  // namespace
