@@ -34,6 +34,7 @@
 #include "game/level/enemy_death_score_updater.h"
 #include "game/level/game_over.h"
 #include "game/level/game_score.h"
+#include "game/level/level_area.h"
 #include "game/level/level_control.h"
 #include "game/level/missions_data.h"
 #include "game/level/mode_selection_manager.h"
@@ -86,6 +87,7 @@ void registerGameTypes() {
 
     // Zombies.
     registerZombieTypes();
+    LevelArea::registerType();  // after the zombie types: it names their patrol paths
 
     // Survival waves.
     Zedra::Wave::registerType();

@@ -17,4 +17,9 @@ bool NavMesh::randomPointAround(const glm::vec3& center, float radius, glm::vec3
     return NavWorld::of(Engine::current()).randomPointAround(center, radius, out);
 }
 
+bool NavMesh::calculatePath(const glm::vec3& sourcePosition, const glm::vec3& targetPosition, int,
+                            NavMeshPath& path) {
+    return NavWorld::of(Engine::current()).calculatePath(sourcePosition, targetPosition, path);
+}
+
 }  // namespace ob

@@ -20,6 +20,9 @@ class NavMesh {
     /// A random walkable point within `radius` metres of `center` (game random generator).
     static bool randomPointAround(const glm::vec3& center, float radius, glm::vec3& out,
                                   int areaMask = AllAreas);
+    /// A path between two points, as NavWorld::calculatePath plans it. False when it is invalid.
+    static bool calculatePath(const glm::vec3& sourcePosition, const glm::vec3& targetPosition, int areaMask,
+                              NavMeshPath& path);
 };
 
 }  // namespace ob

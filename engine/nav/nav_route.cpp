@@ -380,4 +380,29 @@ OffMeshLinkData NavWorld::Impl::linkData(const AgentSlot& s) const {
     return d;
 }
 
+bool NavWorld::calculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& out) {
+    out = {};
+    Impl& w = *impl_;
+    if (!finite(from) || !finite(to) || !w.ensureMesh()) return false;
+    w.syncLinks();  // link switches count from now, as for the agents' next step
+    Route route;
+    float src[3], dest[3], ext[3];
+    toFloats(from, src);
+    toFloats(w.def.placementExtents, ext);
+    const dtPolyRef startRef = w.nearestPoly(src, ext, &w.routeFilter, route.start);
+    toFloats(to, dest);
+    toFloats(w.def.destinationExtents, ext);
+    const dtPolyRef endRef = w.nearestPoly(dest, ext, &w.routeFilter, route.end);
+    if (!startRef || !endRef || !findRoute(*w.query, w.routeFilter, startRef, endRef, route)) return false;
+    ++w.stats.plans;
+    static thread_local float corners[kMaxCorners * 3];
+    int nc = 0;
+    w.query->findStraightPath(route.start, route.end, route.polys, route.count, corners, nullptr, nullptr, &nc,
+                              kMaxCorners, 0);
+    out.corners.reserve(std::size_t(nc));
+    for (int i = 0; i < nc; ++i) out.corners.push_back(toVec(&corners[i * 3]));
+    out.status = route.partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return true;
+}
+
 }  // namespace ob

@@ -72,6 +72,12 @@ class NavWorld : public EngineSystem {
     /// A random walkable point within `radius` metres of `center` (measured flat), drawn from the game's
     /// generator; not necessarily reachable from the center. False when no walkable point is near.
     bool randomPointAround(const glm::vec3& center, float radius, glm::vec3& out);
+    /// Plans a path from the walkable point nearest `from` to the one nearest `to` (searched within
+    /// the destination extents), over walkable polygons and activated links, as an agent would walk
+    /// it. `out.corners` starts at the point nearest `from`; link ends are corners. PathPartial when
+    /// `to` cannot be reached (the path ends nearest to it), PathInvalid when either end is off the
+    /// mesh or there is no mesh. True unless the path is invalid.
+    bool calculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& out);
 
     const NavWorldStats& stats() const;
     const NavWorldDef& def() const;

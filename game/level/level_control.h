@@ -103,6 +103,8 @@ public:
     /// The level number this controller placed at its start (0 before it started). Differs from
     /// currentLevelNum once a survival wave has advanced in this scene: the next wave needs a reload.
     int startedLevelNum() const { return startedLevelNum_; }
+    /// The start markers, entry N - 1 for level N (scene data).
+    const std::vector<ob::Ref<ob::Transform>>& levelStarts() const { return lvlPositions; }
 
     /// Puts every static session field back to its start-up default. For tests, which share one process.
     static void resetStaticsForTests();

@@ -9,7 +9,10 @@ void ZombiesDataManager::ZombiesPosData::registerType() {
 }
 
 void ZombiesDataManager::registerType() {
+    ob::registerEnum<LevelMood>(
+        {{"Dusk", LevelMood::Dusk}, {"Night", LevelMood::Night}, {"Overcast", LevelMood::Overcast}});
     ob::registerAsset<ZombiesDataManager>("ZombiesDataManager")
         .field("noOfZombies", &ZombiesDataManager::noOfZombies)
-        .field("zombiesPos", &ZombiesDataManager::zombiesPos);
+        .field("zombiesPos", &ZombiesDataManager::zombiesPos)
+        .field("mood", &ZombiesDataManager::mood);
 }

@@ -428,7 +428,7 @@ TEST_F(LevelSession, PlayerDeathRaisesResponseFailHalfASecondLaterEvenWithTimeSt
 
 // --- the shipped level table ---------------------------------------------------------------------
 
-TEST_F(LevelSession, TheTenLevelSetsLoadWithThreeTownPointsPerZombieAndGrowingCounts) {
+TEST_F(LevelSession, TheTenLevelSetsLoadWithThreePointsPerZombieAndGrowingCounts) {
     ob::YamlSceneSource source(std::string(OB_SOURCE_DIR) + "/assets");
     int previous = 0;
     for (int n = 1; n <= 10; ++n) {
@@ -441,13 +441,8 @@ TEST_F(LevelSession, TheTenLevelSetsLoadWithThreeTownPointsPerZombieAndGrowingCo
         previous = count;
         ASSERT_EQ(set->zombiesPos.size(), set->noOfZombies.size()) << path;
         for (const auto& zombie : set->noOfZombies) EXPECT_TRUE(zombie) << path << ": a template reference is empty";
-        for (const auto& points : set->zombiesPos) {
-            ASSERT_GE(points.myLevelZombiesRandomPos.size(), 3u) << path;
-            for (const glm::vec3& p : points.myLevelZombiesRandomPos) {
-                EXPECT_TRUE(p.x >= -45 && p.x <= 45 && p.z >= -45 && p.z <= 45 && p.y == 0)
-                    << path << ": (" << p.x << ", " << p.y << ", " << p.z << ") is outside the town";
-            }
-        }
+        // Where the points lie in the town is checked against its navmesh (test_town_levels).
+        for (const auto& points : set->zombiesPos) ASSERT_GE(points.myLevelZombiesRandomPos.size(), 3u) << path;
         if (n == 1) {
             EXPECT_EQ(count, 3);
         }

@@ -146,6 +146,36 @@ TEST_F(NavAgentTest, DeactivatedLinkIsNotPlannedThrough) {
     EXPECT_EQ(a.pathStatus(), Status::PathComplete) << "switching the link on plans the path again";
 }
 
+TEST_F(NavAgentTest, CalculatedPathCrossesLinksAndTellsPartialAndInvalidApart) {
+    // Two grounds with a 2 m gap, joined by a link; a third ground nothing reaches.
+    box(-20, 0, -10, 10, 0.0f);
+    box(2, 20, -10, 10, 0.0f);
+    box(40, 50, -10, 10, 0.0f);
+    OffMeshLink& l = link({-0.2f, 0, 0}, {2.2f, 0, 0});
+    NavMeshPath p;
+    ASSERT_TRUE(world->calculatePath({-10, 0, 0}, {10, 0, 0}, p));
+    EXPECT_EQ(p.status, Status::PathComplete);
+    ASSERT_GE(p.corners.size(), 4u) << "start, both link ends, goal";
+    EXPECT_LT(flatDistance(p.corners.front(), {-10, 0, 0}), 0.05f);
+    EXPECT_LT(flatDistance(p.corners.back(), {10, 0, 0}), 0.05f);
+    // Link ends are snapped onto the mesh, which keeps the agent radius from the grounds' edges.
+    for (const glm::vec3 end : {glm::vec3(-0.2f, 0, 0), glm::vec3(2.2f, 0, 0)})
+        EXPECT_TRUE(std::any_of(p.corners.begin(), p.corners.end(),
+                                [&](const glm::vec3& c) { return flatDistance(c, end) < 0.7f; }))
+            << "each end of the link is a corner";
+
+    ASSERT_TRUE(world->calculatePath({-10, 0, 0}, {45, 0, 0}, p));
+    EXPECT_EQ(p.status, Status::PathPartial) << "an island: the path ends as near as it gets";
+
+    l.activated = false;
+    ASSERT_TRUE(world->calculatePath({-10, 0, 0}, {10, 0, 0}, p));
+    EXPECT_EQ(p.status, Status::PathPartial) << "a switched-off link is not planned through";
+
+    EXPECT_FALSE(world->calculatePath({-10, 0, 0}, {10, 30, 0}, p)) << "goal far off the mesh";
+    EXPECT_EQ(p.status, Status::PathInvalid);
+    EXPECT_TRUE(p.corners.empty());
+}
+
 TEST_F(NavAgentTest, TwoAgentsSentToOnePointDoNotOverlap) {
     box(-20, 20, -10, 10, 0.0f);
     NavMeshAgent& a = agent({-6, 0, -1});
