@@ -397,8 +397,8 @@ bool NavWorld::calculatePath(const glm::vec3& from, const glm::vec3& to, NavMesh
     ++w.stats.plans;
     static thread_local float corners[kMaxCorners * 3];
     int nc = 0;
-    w.query->findStraightPath(route.start, route.end, route.polys, route.count, corners, nullptr, nullptr, &nc,
-                              kMaxCorners, 0);
+    w.query->findStraightPath(route.start, route.end, route.polys, route.count, corners, nullptr, nullptr,
+                              &nc, kMaxCorners, 0);
     out.corners.reserve(std::size_t(nc));
     for (int i = 0; i < nc; ++i) out.corners.push_back(toVec(&corners[i * 3]));
     out.status = route.partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;

@@ -442,7 +442,8 @@ TEST_F(LevelSession, TheTenLevelSetsLoadWithThreePointsPerZombieAndGrowingCounts
         ASSERT_EQ(set->zombiesPos.size(), set->noOfZombies.size()) << path;
         for (const auto& zombie : set->noOfZombies) EXPECT_TRUE(zombie) << path << ": a template reference is empty";
         // Where the points lie in the town is checked against its navmesh (test_town_levels).
-        for (const auto& points : set->zombiesPos) ASSERT_GE(points.myLevelZombiesRandomPos.size(), 3u) << path;
+        for (const auto& points : set->zombiesPos)
+            ASSERT_GE(points.myLevelZombiesRandomPos.size(), 3u) << path;
         if (n == 1) {
             EXPECT_EQ(count, 3);
         }

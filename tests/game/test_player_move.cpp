@@ -23,8 +23,9 @@ TEST_F(PlayerLevel, TheLevelStartsWithThePlayerAtItsMarkerWithFullHealthAndFiveK
         << "the menu (the same scene, no level) leaves the kits alone";
     playLevel1();
     const glm::vec3 p = player->transform().position();
-    EXPECT_NEAR(p.x, 0.0f, 0.05f);
-    EXPECT_NEAR(p.z, 0.0f, 0.05f);
+    const glm::vec3 marker = LevelControl::LevelControlInstance()->levelStarts()[0]->position();
+    EXPECT_NEAR(p.x, marker.x, 0.05f);
+    EXPECT_NEAR(p.z, marker.z, 0.05f);
     EXPECT_TRUE(player->charController->isGrounded());
     EXPECT_EQ(player->Health.currentHealth, 100);
     EXPECT_EQ(prefs.getInt("totalHealthKits"), 5);

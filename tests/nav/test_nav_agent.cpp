@@ -160,9 +160,9 @@ TEST_F(NavAgentTest, CalculatedPathCrossesLinksAndTellsPartialAndInvalidApart) {
     EXPECT_LT(flatDistance(p.corners.back(), {10, 0, 0}), 0.05f);
     // Link ends are snapped onto the mesh, which keeps the agent radius from the grounds' edges.
     for (const glm::vec3 end : {glm::vec3(-0.2f, 0, 0), glm::vec3(2.2f, 0, 0)})
-        EXPECT_TRUE(std::any_of(p.corners.begin(), p.corners.end(),
-                                [&](const glm::vec3& c) { return flatDistance(c, end) < 0.7f; }))
-            << "each end of the link is a corner";
+        EXPECT_TRUE(std::any_of(p.corners.begin(), p.corners.end(), [&](const glm::vec3& c) {
+            return flatDistance(c, end) < 0.7f;
+        })) << "each end of the link is a corner";
 
     ASSERT_TRUE(world->calculatePath({-10, 0, 0}, {45, 0, 0}, p));
     EXPECT_EQ(p.status, Status::PathPartial) << "an island: the path ends as near as it gets";

@@ -131,7 +131,13 @@ TEST_F(Survival, PastTheTablesEndTheWavesGoOnWithMoreAndTougherZombies) {
     for (const auto& z : waves->_Waves[0]._myZombies) {
         const auto& health = z->getComponent<ZedraZombieStateManager>()->ZombieHealthStats;
         EXPECT_EQ(health.CurrentHealth, health.Health);
-        EXPECT_EQ(health.Health, 150) << "half again as tough: " << z->name();
+        // The entry mixes types: each is half again as tough as its own template.
+        const std::string type = z->name().substr(0, z->name().find('('));
+        std::string error;
+        const ob::GameObject* original = source.loadTemplate(engine, "templates/zombies/" + type, error);
+        ASSERT_NE(original, nullptr) << error;
+        const int own = original->getComponent<ZedraZombieStateManager>()->ZombieHealthStats.Health;
+        EXPECT_EQ(health.Health, own * 3 / 2) << "half again as tough: " << z->name();
     }
     ASSERT_NE(scenePlayer(), nullptr);
     for (int k = 0; k < int(6.0 / kStep) && released().empty(); ++k) steps(1);

@@ -17,14 +17,8 @@ namespace {
 
 constexpr int kLevels = 10;
 
-class TownLevels : public ZombieTest {
+class TownLevels : public ZombieSceneTest {
 protected:
-    TownLevels() {
-        ob::registerUiTypes();
-        GameGUI_Assigner::resetStaticsForTests();
-    }
-    ~TownLevels() override { engine.scenes().setSource(nullptr); }
-
     /// The gameplay scene, loaded as the game loads it; its level controller.
     LevelControl& loadTown() {
         std::string error;
