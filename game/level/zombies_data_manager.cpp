@@ -9,10 +9,7 @@ void ZombiesDataManager::ZombiesPosData::registerType() {
 }
 
 void ZombiesDataManager::registerType() {
-    ob::registerEnum<LevelMood>(
-        {{"Dusk", LevelMood::Dusk}, {"Night", LevelMood::Night}, {"Overcast", LevelMood::Overcast}});
     ob::registerAsset<ZombiesDataManager>("ZombiesDataManager")
         .field("noOfZombies", &ZombiesDataManager::noOfZombies)
-        .field("zombiesPos", &ZombiesDataManager::zombiesPos)
-        .field("mood", &ZombiesDataManager::mood);
+        .field("zombiesPos", &ZombiesDataManager::zombiesPos);
 }

@@ -7,9 +7,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
-/// The sky and light a level is played under; the renderer's choice of colours for each is its own.
-enum class LevelMood { Dusk, Night, Overcast };
-
 class ZombiesDataManager : public ob::Asset {
   public:
     struct ZombiesPosData {
@@ -25,8 +22,6 @@ class ZombiesDataManager : public ob::Asset {
     std::vector<ob::Ref<ob::GameObject>> noOfZombies;
     /// Parallel to noOfZombies: entry k lists the candidate positions of template k.
     std::vector<ZombiesPosData> zombiesPos;
-    /// The level's sky and light (data: Dusk, Night or Overcast).
-    LevelMood mood = LevelMood::Dusk;
 
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
