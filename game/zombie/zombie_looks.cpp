@@ -60,9 +60,11 @@ ob::RagdollDef ragdollFor(float scale) {
     part(chest, hips, box({0.36f, 0.4f, 0.22f}, 0.05f), 14.0f);
     part("Hips/Spine/Chest/Neck/Head", chest, box({0.2f, 0.23f, 0.22f}, 0.115f), 5.0f);
     part("Hips/Spine/Chest/LeftUpperArm", chest, capsule(0.05f, 0.3f, -0.14f), 2.5f);
-    part("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm", "Hips/Spine/Chest/LeftUpperArm", capsule(0.045f, 0.4f, -0.18f), 2.0f);
+    part("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm", "Hips/Spine/Chest/LeftUpperArm",
+         capsule(0.045f, 0.4f, -0.18f), 2.0f);
     part("Hips/Spine/Chest/RightUpperArm", chest, capsule(0.05f, 0.3f, -0.14f), 2.5f);
-    part("Hips/Spine/Chest/RightUpperArm/RightLowerArm", "Hips/Spine/Chest/RightUpperArm", capsule(0.045f, 0.4f, -0.18f), 2.0f);
+    part("Hips/Spine/Chest/RightUpperArm/RightLowerArm", "Hips/Spine/Chest/RightUpperArm",
+         capsule(0.045f, 0.4f, -0.18f), 2.0f);
     part("Hips/LeftUpperLeg", hips, capsule(0.07f, 0.44f, -0.21f), 7.0f);
     part("Hips/LeftUpperLeg/LeftLowerLeg", "Hips/LeftUpperLeg", capsule(0.06f, 0.5f, -0.23f), 4.0f);
     part("Hips/RightUpperLeg", hips, capsule(0.07f, 0.44f, -0.21f), 7.0f);
@@ -95,7 +97,8 @@ void ZombieLooks::onCreate() {
     for (ob::BodyPart* part : parts) {
         auto& r = part->gameObject().addComponent<ob::MeshRenderer>();
         r.mesh = part->shape == ob::BodyShape::Box ? ob::MeshKind::Box : ob::MeshKind::Capsule;
-        r.size = part->size;
+        const float girth = std::clamp(bulk, 0.5f, 2.0f);
+        r.size = part->size * glm::vec3(girth, 1.0f, girth);
         r.color = part->color;
         r.segments = 8;
         if (brain) brain->ZombieHealthStats.allRenderers.emplace_back(&r);
@@ -120,5 +123,6 @@ void ZombieLooks::registerType() {
         .field("clothesColors", &ZombieLooks::clothesColors)
         .field("colorJitter", &ZombieLooks::colorJitter)
         .field("headRadius", &ZombieLooks::headRadius)
+        .field("bulk", &ZombieLooks::bulk)
         .field("ragdoll", &ZombieLooks::ragdoll);
 }

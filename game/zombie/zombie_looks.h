@@ -8,14 +8,17 @@
 #include "engine/reflect/color.h"
 
 class ZombieLooks : public ob::Component {
-  public:
+public:
     float minHeight = 1.65f;  ///< metres
     float maxHeight = 1.85f;
-    std::vector<ob::Color> skinColors;      ///< one is picked; empty keeps the rig's
-    std::vector<ob::Color> clothesColors;   ///< shirt and trousers each pick one
-    float colorJitter = 0.06f;              ///< each channel varies by up to this much
-    float headRadius = 0.13f;               ///< metres, the "headshot" sphere
-    bool ragdoll = false;                   ///< put ragdoll bodies on the bones
+    std::vector<ob::Color> skinColors;     ///< one is picked; empty keeps the rig's
+    std::vector<ob::Color> clothesColors;  ///< shirt and trousers each pick one
+    float colorJitter = 0.06f;             ///< each channel varies by up to this much
+    float headRadius = 0.13f;              ///< metres, the "headshot" sphere
+    /// Girth of the body parts (width and depth) against a plain figure, 0.5..2: a type reads by its
+    /// silhouette (a lean runner, a hulking boss). One value per type keeps the part meshes shared.
+    float bulk = 1.0f;
+    bool ragdoll = false;  ///< put ragdoll bodies on the bones
 
     /// Runs before the state manager's creation (list it first), which collects the ragdoll bodies.
     void onCreate() override;

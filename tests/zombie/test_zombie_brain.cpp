@@ -95,6 +95,34 @@ TEST_F(ZombieBrain, EveryTypeIsTheOneBrainWithItsOwnValuesAndNoTwoZombiesLookAli
     }
 }
 
+
+// The types read apart at a glance: by girth and height (a lean runner, a low crawler, a hulking boss)
+// and by the colours of skin and clothes.
+TEST_F(ZombieBrain, EachTypeHasItsOwnSilhouetteAndColours) {
+    ground();
+    struct Look {
+        float width = 0, height = 0;
+        ob::Color skin;
+    };
+    const auto lookOf = [&](const std::string& path) {
+        ZedraZombieStateManager& z = zombie({0, 0, 0}, 0.0f, path);
+        Look l;
+        for (const auto& r : z.ZombieHealthStats.allRenderers) l.width = std::max(l.width, r->size.x);
+        l.height = z.gameObject().getComponent<ob::HumanoidRig>()->height;
+        l.skin = z.gameObject().getComponent<ob::HumanoidRig>()->skinColor;
+        engine.destroy(z.gameObject());
+        steps(1);
+        return l;
+    };
+    const Look walker = lookOf("templates/zombies/Zedra"), runner = lookOf("templates/zombies/Runner"),
+               crawler = lookOf("templates/zombies/Crawler"), boss = lookOf("templates/zombies/Boss");
+    EXPECT_LT(runner.width, walker.width * 0.85f) << "the runner is lean";
+    EXPECT_GT(boss.width, walker.width * 1.4f) << "the boss is broad";
+    EXPECT_GT(boss.height, walker.height + 0.1f);
+    EXPECT_LT(crawler.height, walker.height - 0.2f);
+    EXPECT_GT(runner.skin.b, runner.skin.g - 0.05f) << "pale grey, not green";
+    EXPECT_LT(crawler.skin.b, 0.3f) << "rotten brown-green";
+}
 TEST_F(ZombieBrain, TheLevelPiecesLoadAsTemplates) {
     for (const char* path :
          {"templates/level/PatrolPath", "templates/level/Carcass", "templates/level/NoiseMaker",
