@@ -30,6 +30,7 @@
 #include "game/frontend/volume_manager_music.h"
 #include "game/frontend/volume_manager_sound.h"
 #include "game/frontend/graphics_settings.h"
+#include "game/screens/hit_marker.h"
 #include "game/level/level_lighting.h"
 #include "game/level/enemy_death_score_updater.h"
 #include "game/level/game_over.h"
@@ -119,6 +120,7 @@ void registerGameTypes() {
     VolumeManagerMusic::registerType();
     VolumeManagerSound::registerType();
     GraphicsSettings::registerType();
+    HitMarker::registerType();
     LevelSky::registerType();
     LevelLighting::registerType();
     Vantor::AudioData::registerType();

@@ -101,6 +101,20 @@ void paintCrosshair(ob::Image& img) {
     fill(img, lines, Rgba{1, 1, 1, 1});
 }
 
+void paintHitMarker(ob::Image& img) {
+    // Four short diagonal strokes round an open centre, so the crosshair stays readable inside it.
+    const vec2 c{img.width * 0.5f, img.height * 0.5f};
+    auto strokes = [c](vec2 p) {
+        float d = 1e9f;
+        for (vec2 dir : {vec2(1, 1), vec2(1, -1), vec2(-1, 1), vec2(-1, -1)})
+            d = unite(d, segment(p, c + dir * 9.0f, c + dir * 20.0f, 2.0f));
+        return d;
+    };
+    fill(
+        img, [strokes](vec2 p) { return strokes(p) - 1.5f; }, Rgba{0, 0, 0, 0.5f});
+    fill(img, strokes, Rgba{1, 1, 1, 1});
+}
+
 void paintHitIndicator(ob::Image& img) {
     // An arc at the top that points up; the HUD turns it toward the attacker.
     const vec2 c{img.width * 0.5f, -50.0f};
@@ -138,6 +152,7 @@ void addHudSprites(std::vector<ob::ui::SpriteRecipe>& out) {
     out.push_back({"damage_vignette", {256, 256}, {}, paintDamageVignette});
     out.push_back({"crosshair", {64, 64}, {}, paintCrosshair});
     out.push_back({"hit_indicator", {128, 64}, {}, paintHitIndicator});
+    out.push_back({"hit_marker", {64, 64}, {}, paintHitMarker});
     out.push_back({"minimap_icon", {64, 64}, {}, paintMinimapIcon});
 }
 

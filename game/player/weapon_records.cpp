@@ -12,6 +12,7 @@
 #include "game/extras/destructible.h"
 #include "game/extras/powerups_manager.h"
 #include "game/frontend/graphics_settings.h"
+#include "game/screens/hit_marker.h"
 #include "game/player/effect_pool.h"
 #include "game/player/vantor_fps_controller.h"
 #include "game/player/weapon_procedural_vantor.h"
@@ -90,6 +91,7 @@ void BulletHits::GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& /*
     if (head) {
         if (ZombieTarget* z = findZombieTarget(c->gameObject()); z && z->dying()) return;
         head->takeHit(1000);
+        HitMarker::Show(true);
         if (LevelControl* level = LevelControlInstanceHandler()) {
             // The flag first: the kill effect and the popup's reward belong to this head shot.
             LevelControl::isHeadshot = true;
@@ -100,6 +102,7 @@ void BulletHits::GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& /*
         if (z && z->dying()) return;
         const bool wasAlive = body->healthLeft() > 0;
         body->takeHit(damage);
+        HitMarker::Show(false);
         // Only the shot that kills pays: a dying zombie takes nothing more.
         if (LevelControl* level = LevelControlInstanceHandler(); level && wasAlive && body->healthLeft() <= 0)
             level->hitEffectFunc();

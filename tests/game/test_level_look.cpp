@@ -15,6 +15,7 @@
 #include "engine/input/register_input_types.h"
 #include "engine/nav/nav_world.h"
 #include "engine/nav/register_nav_types.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/platform/app_shell.h"
@@ -24,12 +25,15 @@
 #include "engine/render/render_environment.h"
 #include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
 #include "game/events/game_events_manager.h"
 #include "game/frontend/graphics_settings.h"
 #include "game/player/weapon_shooter.h"
 #include "game/screens/game_gui_assigner.h"
+#include "game/screens/hit_marker.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 #include "game_fixture.h"
 
@@ -234,4 +238,39 @@ TEST_F(LevelLookSetting, AHitOnAZombieLeavesABloodStainAndWithEffectsOffNone) {
     second.gameObject().setActive(false);
     lookDownAt(at);
     EXPECT_EQ(redAtCentre(shoot("stain_off")), 0);
+}
+
+// The hit marker flashes round the crosshair when a shot lands: white for the body, red and larger for
+// the head; it fades within half a second.
+TEST_F(LevelLookSetting, TheHitMarkerFlashesWhiteForABodyHitAndRedForAHeadShot) {
+    enterLevel(1);
+    auto* gun = engine.findObjectOfType<WeaponShooter>();
+    auto* marker = engine.findObjectOfType<HitMarker>();
+    ASSERT_TRUE(gun && marker);
+    EXPECT_EQ(marker->strength(), 0.0f) << "hidden until a hit";
+    ZedraZombieStateManager* z = engine.findObjectOfType<ZedraZombieStateManager>();
+    ASSERT_NE(z, nullptr);
+    ob::Transform& body = z->transform();
+    gun->bulletHitProperties.GiveDamage(body.gameObject().getComponent<ob::Collider>(), body,
+                                        gun->transform());
+    frames(1);
+    EXPECT_GT(marker->strength(), 0.5f);
+    EXPECT_FALSE(marker->headShot());
+    const auto* image = marker->gameObject().getComponent<ob::ui::Image>();
+    EXPECT_GT(image->color.g, 0.9f) << "white";
+    frames(30);
+    EXPECT_EQ(marker->strength(), 0.0f) << "faded";
+
+    ob::Transform* head = nullptr;
+    for (ob::Collider* c : engine.findObjectsOfType<ob::Collider>())
+        if (c->gameObject().compareTag("headshot") &&
+            c->gameObject().getComponentInParent<ZedraZombieStateManager>() == z)
+            head = &c->transform();
+    ASSERT_NE(head, nullptr);
+    gun->bulletHitProperties.GiveDamage(head->gameObject().getComponent<ob::Collider>(), *head,
+                                        gun->transform());
+    frames(1);
+    EXPECT_TRUE(marker->headShot());
+    EXPECT_LT(image->color.g, 0.3f) << "red";
+    EXPECT_GT(marker->gameObject().getComponent<ob::ui::RectTransform>()->sizeDelta.x, 50.0f) << "larger";
 }
