@@ -13,6 +13,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/reflect/registry.h"
 #include "game/extras/powerups_manager.h"
+#include "game/frontend/graphics_settings.h"
 #include "game/level/pref_keys.h"
 #include "game/player/gc_ammo_manager.h"
 #include "game/player/gc_player_health_manager.h"
@@ -113,9 +114,12 @@ ob::Routine DeathVantor::DeathVantorCoroutine(ob::Ref<ob::Transform> camera) {
 
 void VantorFPSController::TakeDamageEffect() {
     if (Health.deathVantor.insideCoroutine) return;
-    if (CameraController* cam = camController.get())
-        startRoutine(CameraController::ShakeCamera(cam, Health.ShakeDuration, Health.ShakeAmount, 0.3f));
-    startRoutine(Health.ShowDamageVignette());
+    // The shake and the red edges are feedback effects: the effects setting turns them off.
+    if (GraphicsSettings::feedbackEffectsOn()) {
+        if (CameraController* cam = camController.get())
+            startRoutine(CameraController::ShakeCamera(cam, Health.ShakeDuration, Health.ShakeAmount, 0.3f));
+        startRoutine(Health.ShowDamageVignette());
+    }
     if (gc_PlayerHealthManager* bar = gc_PlayerHealthManager::Instance.get())
         bar->LerpSliders(Health.currentHealth);
     Health.PlaySound(Health.HitSounds);

@@ -1,7 +1,7 @@
-// The real gameplay scene drawn through the offscreen GLES context at each graphics level: levels 1, 5
-// and 10 render at High, Medium and Low (pictures under the test temp dir, for a look), the setting
-// really changes the frame, and Low costs fewer draw calls than High. Skips where no GLES 3 context
-// can be made.
+// The real gameplay scene drawn through the offscreen GLES context: levels 1, 5 and 10 at High, Medium
+// and Low (pictures under the test temp dir, for a look), the setting really changes the frame and Low
+// costs fewer draw calls than High; the feedback of a fight (blood stains, the hit marker, the red
+// edges of a bite) and the effects setting that turns it off. Skips where no GLES 3 context can be made.
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,12 +25,14 @@
 #include "engine/render/render_environment.h"
 #include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
 #include "game/events/game_events_manager.h"
 #include "game/frontend/graphics_settings.h"
+#include "game/player/vantor_fps_controller.h"
 #include "game/player/weapon_shooter.h"
 #include "game/screens/game_gui_assigner.h"
 #include "game/screens/hit_marker.h"
@@ -273,4 +275,24 @@ TEST_F(LevelLookSetting, TheHitMarkerFlashesWhiteForABodyHitAndRedForAHeadShot) 
     EXPECT_TRUE(marker->headShot());
     EXPECT_LT(image->color.g, 0.3f) << "red";
     EXPECT_GT(marker->gameObject().getComponent<ob::ui::RectTransform>()->sizeDelta.x, 50.0f) << "larger";
+}
+
+// A bite shakes the view and reddens the screen's edges; with the effects setting off it does neither.
+TEST_F(LevelLookSetting, ABiteReddensTheEdgesOnlyWhileEffectsAreOn) {
+    enterLevel(1);
+    auto* player = engine.findObjectOfType<VantorFPSController>();
+    ob::GameObject* edges = engine.find("DamageVignett");
+    ASSERT_TRUE(player && edges);
+    auto* red = edges->getComponent<ob::ui::CanvasGroup>();
+    ASSERT_NE(red, nullptr);
+    const auto peakAfterBite = [&] {
+        player->TakeDamageEffect();
+        float peak = 0.0f;
+        for (int i = 0; i < 30; ++i, frames(1)) peak = std::max(peak, red->alpha);
+        frames(60);
+        return peak;
+    };
+    EXPECT_GT(peakAfterBite(), 0.5f);
+    prefs.setString("SettingsEffects", "False");
+    EXPECT_EQ(peakAfterBite(), 0.0f);
 }
