@@ -10,13 +10,6 @@ ob::Ref<PowerupsManager> PowerupsManager::Instance;
 
 namespace {
 
-// The HUD is made again on every resume, so the label is looked up each time it changes.
-void showLabel(const Powerup& p) {
-    ob::GameObject* panel = p.hudLabel.empty() ? nullptr : ob::Engine::current().find("Powerups");
-    if (ob::Transform* label = panel ? panel->transform().find(p.hudLabel) : nullptr)
-        label->gameObject().setActive(p.active());
-}
-
 const PowerupsManager* live() {
     const PowerupsManager* m = PowerupsManager::Instance.get();
     return m && m->isActiveAndEnabled() ? m : nullptr;
@@ -40,9 +33,18 @@ const char* powerupName(PowerupKind kind) {
 
 void PowerupsManager::onCreate() { Instance = this; }
 
-void PowerupsManager::onStart() {
-    for (int k = 0; k < kPowerupKindCount; ++k) showLabel(of(PowerupKind(k)));
+void PowerupsManager::showLabels() {
+    ob::GameObject* panel = ob::Engine::current().find("Powerups");
+    shownOn_ = panel;
+    if (!panel) return;
+    for (int k = 0; k < kPowerupKindCount; ++k) {
+        const Powerup& p = of(PowerupKind(k));
+        if (ob::Transform* label = p.hudLabel.empty() ? nullptr : panel->transform().find(p.hudLabel))
+            label->gameObject().setActive(p.active());
+    }
 }
+
+void PowerupsManager::onStart() { showLabels(); }
 
 Powerup& PowerupsManager::of(PowerupKind kind) {
     switch (kind) {
@@ -63,20 +65,25 @@ void PowerupsManager::Activate(PowerupKind kind) {
     const bool wasOn = p.active();
     p.remaining = p.duration;
     if (!wasOn) ob::trace::emit(std::string("powerup ") + powerupName(kind) + " on");
-    showLabel(p);
+    showLabels();
 }
 
 void PowerupsManager::onUpdate() {
     const float dt = ob::Engine::current().time().deltaTime;
+    bool anyOn = false;
     for (int k = 0; k < kPowerupKindCount; ++k) {
         Powerup& p = of(PowerupKind(k));
         if (!p.active()) continue;
         p.remaining -= dt;
+        anyOn = anyOn || p.active();
         if (p.active()) continue;
         p.remaining = 0.0f;
         ob::trace::emit(std::string("powerup ") + powerupName(PowerupKind(k)) + " off");
-        showLabel(p);
+        showLabels();
     }
+    // The HUD is made again on every resume: a new one shows the power-ups still on. Looked for only
+    // while one is on and no HUD panel is bound.
+    if (anyOn && !shownOn_) showLabels();
 }
 
 bool invincibilityActive() {

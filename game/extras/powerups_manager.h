@@ -42,6 +42,11 @@ public:
     Powerup& of(PowerupKind kind);
 
     static void registerType();
+
+private:
+    /// Each label of the HUD's "Powerups" panel shown while its power-up is on.
+    void showLabels();
+    ob::Ref<ob::GameObject> shownOn_;  // the panel the labels were last written to
 };
 
 /// The trace name of a power-up: "invincibility", "speed", "damage", "infiniteammo" (not "ammo", which

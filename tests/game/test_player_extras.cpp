@@ -247,3 +247,21 @@ TEST_F(Extras, AShotBarrelBlowsUpAndHurtsWhatStandsNearIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Extras, APowerUpStillOnShowsOnTheHudMadeAfterAResume) {
+    enterLevel();
+    PowerupsManager::Instance->Activate(PowerupKind::SpeedBoost);
+    frames(1);
+    press("PauseBtn");
+    EXPECT_TRUE(waitFor("Pause_GUI(Clone)", 1.0));
+    press("ResumeBtn");
+    ASSERT_TRUE(waitFor("Gameplay_GUI(Clone)", 1.0));
+    frames(2);
+    ob::GameObject* panel = engine.find("Powerups");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->transform().find("SpeedLabel")->gameObject().activeSelf());
+}
+
+}  // namespace
