@@ -51,7 +51,9 @@ TEST_F(ZombieBrain, WalksToThePlayerOverTheNavmeshAndBitesAtTheAttackCadence) {
         EXPECT_GE(p.health->hits[k], 5);
         EXPECT_LE(p.health->hits[k], 9);
         // Each bite comes at least AttackDelay after the previous one (plus the attack clip).
-        if (k > 0) EXPECT_GT(p.health->hitTimes[k] - p.health->hitTimes[k - 1], 1.0);
+        if (k > 0) {
+            EXPECT_GT(p.health->hitTimes[k] - p.health->hitTimes[k - 1], 1.0);
+        }
     }
     const auto bites = trace.lines("zombie " + z.traceName() + " attack Player ");
     ASSERT_EQ(bites.size(), p.health->hits.size());
