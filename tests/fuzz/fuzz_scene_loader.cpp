@@ -1,17 +1,31 @@
-// Feeds arbitrary bytes to the scene loader as the text of a scene file, with the loader tests' types
-// registered and their fixture folder as the assets root (so {asset: data/Settings} and
-// {template: templates/Crate} resolve). What passes the check is built into a fresh engine and its
-// responses are invoked: a checked scene must build without failing, and nothing may crash or leak.
+// Feeds arbitrary bytes to the scene loader as the text of a scene file, with every engine and game type
+// registered and the game's assets folder as the root (so events, screens, templates, the navmesh and
+// text are all reachable). What passes the check is built into a fresh engine with the game's headless
+// services, every button is pressed and a few frames run: a checked scene must build without failing,
+// and nothing may crash or leak.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "../scene/loader_test_types.h"
+#include <filesystem>
+#include <vector>
+
+#include "app/options.h"
+#include "app/services.h"
+#include "app/startup.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/prefs/memory_pref_store.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene/yaml_scene_source.h"
+#include "engine/ui/button.h"
+#include "game/ads/ad_initialization.h"
+#include "game/ads/ads_manager.h"
+#include "game/level/level_control.h"
+#include "game/level/mode_selection_manager.h"
+#include "game/screens/game_gui_assigner.h"
 
 namespace {
 
@@ -38,12 +52,15 @@ bool wellFormed(const std::string& error) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ob::log::setConsoleEnabled(false);
-    obtest::registerTestTypes();
+    // The navmesh cache goes to a folder of its own, never the user's.
+    const auto cache = std::filesystem::temp_directory_path() / "outbreak-fuzz-scene-cache";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    ob::app::registerAllTypes();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ob::YamlSceneSource source(OB_FIXTURES_DIR);
+    static ob::YamlSceneSource source(OB_ASSETS_DIR);
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
     std::unique_ptr<ob::PreparedScene> prepared = source.prepareText(text, "fuzz.yaml", error);
@@ -52,10 +69,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(error.empty());
-    ob::Engine engine;
-    engine.useSteppedClock();
-    check(source.build(*prepared, engine, error));
-    for (auto* e : engine.findObjectsOfType<obtest::Everything>()) e->onHit.invoke();
-    engine.stepFrames(1, 1.0 / 60.0);
+    // Each input starts as a fresh run of the game would.
+    LevelControl::resetStaticsForTests();
+    GameGUI_Assigner::resetStaticsForTests();
+    AdsManager::resetStaticsForTests();
+    AdInitialization::resetStaticsForTests();
+    ModeSelectionManager::currentMode.clear();
+    ob::MemoryPrefStore prefs;
+    ob::prefs::setStore(&prefs);
+    {
+        ob::Engine engine;
+        engine.useSteppedClock();
+        ob::app::Options options;
+        options.headless = true;
+        options.assetsDir = OB_ASSETS_DIR;
+        ob::app::Services services(engine, options, true);
+        engine.scenes().setSource(&source);
+        check(source.build(*prepared, engine, error));
+        engine.stepFrames(2, 1.0 / 60.0);
+        // A press may destroy other buttons (a screen change): each is looked up again through its Ref.
+        std::vector<ob::Ref<ob::ui::Button>> buttons;
+        for (auto* b : engine.findObjectsOfType<ob::ui::Button>()) buttons.emplace_back(b);
+        for (auto& b : buttons)
+            if (b) b->press();
+        engine.stepFrames(3, 1.0 / 60.0);
+        engine.scenes().setSource(nullptr);
+    }
+    ob::prefs::setStore(nullptr);
     return 0;
 }
