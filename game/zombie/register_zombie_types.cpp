@@ -162,6 +162,7 @@ void registerZombieTypes() {
     EnemyEffectsManager::registerType();
     BloodSpreadCS::registerType();
     BloodDecalOnHit::registerType();
+    Healthbar::registerType();
     AudioTarget::registerType();
     ZombieLooks::registerType();
     Barricade::registerType();

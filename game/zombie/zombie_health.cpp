@@ -17,6 +17,7 @@ void ZedraZombieHealth::onDamage(int amt) {
     CurrentHealth -= amt;
     zombieTrace(mgr, "hit " + std::to_string(amt) + (amt >= kHeadShotDamage ? " head" : " body") + " health " +
                          std::to_string(CurrentHealth));
+    if (Healthbar* bar = healthBar.get()) bar->startRoutine(bar->LerpSlider());
     if (CurrentHealth > 0) {
         HitReaction();
     } else if (_DeathType == DeathType::Ragdoll) {

@@ -14,6 +14,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/zombie/healthbar.h"
 
 class ZedraZombieStateManager;
 
@@ -38,6 +39,7 @@ struct ZedraZombieHealth {
     bool DisableMotion = false;
     bool cooldown = false;
     float _timer = 0.0f;
+    ob::Ref<Healthbar> healthBar;  ///< the bar registers itself; empty without one
     ZedraZombieStateManager* _stateManager = nullptr;
     ob::Ref<ob::Animator> _animator;
     ob::Ref<ob::NavMeshAgent> _ZedraAgent;

@@ -58,6 +58,18 @@ TEST_F(ZombieBrain, WalksToThePlayerOverTheNavmeshAndBitesAtTheAttackCadence) {
     const auto bites = trace.lines("zombie " + z.traceName() + " attack Player ");
     ASSERT_EQ(bites.size(), p.health->hits.size());
     EXPECT_NE(bites[0].find("attack Player " + std::to_string(p.health->hits[0])), std::string::npos);
+    // Each bite's line, then the bitten player's line for the same amount.
+    const auto lines = trace.lines(" ");
+    std::size_t k = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].find(" attack Player ") == std::string::npos) continue;
+        ASSERT_LT(k, p.health->hits.size());
+        ASSERT_LT(n + 1, lines.size());
+        EXPECT_NE(lines[n].find("attack Player " + std::to_string(p.health->hits[k])), std::string::npos);
+        EXPECT_NE(lines[n + 1].find("player hit " + std::to_string(p.health->hits[k])), std::string::npos)
+            << "the attacker's line comes before the victim's";
+        ++k;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // puff and the kill bookkeeping.
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/zombie/healthbar.h"
 #include "game/events/game_play_events_manager.h"
 #include "zombie_fixture.h"
 
@@ -214,6 +217,51 @@ TEST_F(ZombieHealthTest, ARagdollDeathFreesTheBonesPushesThemAndRemovesTheBrain)
         EXPECT_TRUE(rb->gameObject().compareTag("ZedraZombie"));
     }
     EXPECT_EQ(trace.lines(death).size(), 1u);
+}
+
+TEST_F(ZombieHealthTest, TheHealthBarFollowsEachHitFacesTheViewAndGoesWithTheLastHealth) {
+    ground();
+    ob::GameObject& cam = engine.createObject("MainCamera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 1.7f, 6});
+    ZedraZombieStateManager& z = zombie({0, 0, 0});
+    z.ZombieHealthStats.lookAtCameraOnHit = false;
+    ob::GameObject& barObject = engine.createObject("Healthbar", &z.transform());
+    barObject.transform().setLocalPosition({0, 2.1f, 0});
+    auto& group = barObject.addComponent<ob::ui::CanvasGroup>();
+    group.alpha = 0.0f;
+    auto& slider = engine.createObject("Slider", &barObject.transform()).addComponent<ob::ui::Slider>();
+    auto& bar = barObject.addComponent<Healthbar>();
+    steps(1);
+    EXPECT_EQ(z.ZombieHealthStats.healthBar.get(), &bar) << "the bar registers itself";
+    EXPECT_FLOAT_EQ(slider.maxValue, 100.0f);
+    EXPECT_FLOAT_EQ(slider.value(), 100.0f);
+    const glm::vec3 toCam = glm::normalize(cam.transform().position() - barObject.transform().position());
+    EXPECT_GT(glm::dot(barObject.transform().forward(), toCam), 0.999f) << "it faces the view";
+
+    z.ZombieHealthStats.onDamage(30);
+    EXPECT_FLOAT_EQ(group.alpha, 1.0f) << "a hit shows the bar";
+    steps(3);
+    EXPECT_GT(slider.value(), 70.5f) << "the hit shows over lerpDuration, not at once";
+    seconds(0.3);
+    EXPECT_NEAR(slider.value(), 70.0f, 0.1f);
+
+    ob::Ref<ob::GameObject> alive(&barObject);
+    z.ZombieHealthStats.onDamage(1000);
+    seconds(0.3);
+    EXPECT_FALSE(alive) << "no health left, no bar";
+}
+
+TEST_F(ZombieHealthTest, ABloodDecalSpreadsAtItsSpeedUpToItsArea) {
+    ob::GameObject& decal = engine.createObject("Blood");
+    decal.transform().setLocalScale({0, 1, 0});
+    decal.addComponent<BloodSpreadCS>();
+    seconds(2.0);
+    EXPECT_NEAR(decal.transform().localScale().x, 0.1f, 0.002f);
+    EXPECT_NEAR(decal.transform().localScale().z, 0.1f, 0.002f);
+    seconds(3.0);
+    EXPECT_NEAR(decal.transform().localScale().x, 0.2f, 0.002f) << "stops at its area";
+    EXPECT_FLOAT_EQ(decal.transform().localScale().y, 1.0f);
 }
 
 }  // namespace

@@ -155,6 +155,40 @@ TEST_F(ZombieTraversal, AHandOverDuringACrossingTurnsTheZombieIntoTheScriptedFig
     EXPECT_TRUE(body.freezePositionX && body.freezePositionY && body.freezeRotationY);
 }
 
+TEST_F(ZombieTraversal, TheScriptedZombieTemplateHandsItselfOverOnItsFirstCrossing) {
+    ditch();
+    std::string error;
+    auto* crossed = dynamic_cast<GameEvent*>(source.loadAsset(engine, "data/events/EnemyOffmeshTraversed", error));
+    ASSERT_NE(crossed, nullptr) << error;
+    engine.createObject("GameEventsManager").addComponent<GameEventsManager>().EnemyOffmeshTraversed = crossed;
+    player({0, 0, 8});
+    LevelControl::isInGamePlayState = true;
+    ZedraZombieStateManager& walker = zombie({6, 0, -4});  // a plain zombie crossing beside it
+    ZedraZombieStateManager& z = zombie({0, 0, -4}, 0.0f, "templates/zombies/ScriptedZombie");
+    ob::GameObject& go = z.gameObject();
+    auto* figure = go.getComponent<ChangeZombieState>();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_FALSE(figure->enabled()) << "waiting for the hand-over";
+    for (int k = 0; k < 1500 && !z.offmeshBehaviour.isTraversing; ++k) steps(1);
+    ASSERT_TRUE(z.offmeshBehaviour.isTraversing) << "it reaches the link";
+    seconds(1.3);
+    EXPECT_EQ(go.getComponent<ZedraZombieStateManager>(), nullptr);
+    EXPECT_EQ(go.getComponent<ob::NavMeshAgent>(), nullptr);
+    EXPECT_TRUE(figure->enabled());
+    ASSERT_NE(go.getComponent<ob::Animator>(), nullptr);
+    ob::AnimatorController* figureAnim =
+        dynamic_cast<ob::AnimatorController*>(source.loadAsset(engine, "anim/zombie_figure_controller", error));
+    EXPECT_EQ(go.getComponent<ob::Animator>()->controller(), figureAnim);
+    auto* body = go.getComponent<ob::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->freezePositionX && body->freezePositionY && body->freezePositionZ && body->freezeRotationY);
+    const glm::vec3 at = go.transform().position();
+    seconds(1.0);
+    EXPECT_LT(glm::distance(go.transform().position(), at), 0.01f) << "the figure stays where it stopped";
+    EXPECT_NE(walker.gameObject().getComponent<ZedraZombieStateManager>(), nullptr)
+        << "a zombie without the figure is not handed over";
+}
+
 // --- hunger and eating ---
 
 TEST_F(ZombieTraversal, AFullBellyLastsItsDurationThenEmptiesAtTheRateAndSnapsToZeroNearTheBottom) {

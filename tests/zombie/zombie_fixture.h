@@ -40,6 +40,8 @@ struct FixturePlayerHealth : ob::Component {
         hits.push_back(amount);
         hitTimes.push_back(ob::gameTime().time);
         currentHealth -= amount;
+        // The victim's own line, as the player writes one: it must come after the attacker's.
+        if (ob::trace::enabled()) ob::trace::emit("player hit " + std::to_string(amount));
     }
 };
 
