@@ -76,11 +76,15 @@ public:
     void attach(GameObject& owner, const ComponentType& type) {
         gameObject_ = &owner;
         type_ = &type;
+        hooks_ = type.info && *type.info == typeid(*this) ? type.hooks : kAllHooks;
     }
+    /// ComponentHook bits: the per-frame hooks the frame loop calls on this component.
+    unsigned hooks() const { return hooks_; }
 
 private:
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
+    unsigned hooks_ = kAllHooks;
     bool enabled_ = true;
     LifeState life_;
 };

@@ -86,12 +86,13 @@ void Engine::callHook(Component& c, void (Component::*hook)(), const char* what)
 }
 
 template <class Fn>
-void Engine::forEachUpdating(Fn&& fn) {
-    // Components created during this pass wait for their onStart, next frame.
+void Engine::forEachUpdating(unsigned hook, Fn&& fn) {
+    // Components created during this pass wait for their onStart, next frame. A type without its own
+    // hook is passed over: most of a crowd's components (body parts, colliders) have none.
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
-        if (!c || !c->life().started || !c->life().enabledCalled) continue;
+        if (!c || !(c->hooks() & hook) || !c->life().started || !c->life().enabledCalled) continue;
         fn(*c);
     }
 }
@@ -135,7 +136,7 @@ void Engine::frame() {
         }
         time_.inPhysicsStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        forEachUpdating([this](Component& c) { callHook(c, &Component::onPhysicsStep, "onPhysicsStep"); });
+        forEachUpdating(kHookPhysicsStep, [this](Component& c) { callHook(c, &Component::onPhysicsStep, "onPhysicsStep"); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, time_.fixedDeltaTime);
         physicsAccumulator_ -= time_.fixedDeltaTime;
         ++steps;
@@ -145,7 +146,7 @@ void Engine::frame() {
 
     // 4. onStart, 5. onUpdate
     runStarts();
-    forEachUpdating([this](Component& c) { callHook(c, &Component::onUpdate, "onUpdate"); });
+    forEachUpdating(kHookUpdate, [this](Component& c) { callHook(c, &Component::onUpdate, "onUpdate"); });
 
     // 6. routines, scheduled calls, async continuations, posted work
     routines_.resumeDue();
@@ -156,7 +157,7 @@ void Engine::frame() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(*this, time_.deltaTime);
 
     // 8. onAfterUpdate
-    forEachUpdating([this](Component& c) { callHook(c, &Component::onAfterUpdate, "onAfterUpdate"); });
+    forEachUpdating(kHookAfterUpdate, [this](Component& c) { callHook(c, &Component::onAfterUpdate, "onAfterUpdate"); });
 
     // 9. render
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);

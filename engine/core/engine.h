@@ -133,7 +133,7 @@ private:
     std::unique_ptr<GameObject> cloneDormant(const GameObject& original);
     void runStarts();
     template <class Fn>
-    void forEachUpdating(Fn&& fn);
+    void forEachUpdating(unsigned hook, Fn&& fn);
     void processDestroys();
     void destroyNow(GameObject& root);
     void destroyComponentNow(Component& c);

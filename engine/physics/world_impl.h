@@ -10,6 +10,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -231,6 +232,9 @@ struct PhysicsWorld::Impl {
     phys::SlotList<phys::JointRecord> joints;
     phys::SlotList<phys::LevelRecord> levels;
     std::unordered_map<std::uint64_t, phys::Contact> contacts;
+    /// deliverContacts' lists, kept for the next step.
+    std::vector<std::pair<phys::ContactEvent, std::uint64_t>> contactEventsScratch;
+    std::vector<phys::Contact> endedContactsScratch;
     std::uint32_t step = 1;
     bool tearingDown = false;
 
@@ -298,6 +302,12 @@ struct PhysicsWorld::Impl {
     // --- queries (world_queries.cpp) ---
     std::vector<const phys::Proxy*> queryScratch;
     std::vector<const phys::Proxy*> triggerScratch;
+    /// The solid tree's proxies by the layer of their colliders, refreshed by each trigger pass (a body
+    /// is listed once per collider). A trigger meeting few of them tests these rather than the tree.
+    std::array<std::vector<const phys::Proxy*>, 32> solidsByLayer;
+    /// The solid proxies whose exact bounds meet trigger `t`'s and that may hold a collider on a layer of
+    /// `meets`, appended to triggerScratch (a proxy may come more than once).
+    void collectSolidsMeeting(const phys::ColliderRecord& t, LayerMask meets);
     /// Proxies whose exact bounds meet the box, from the given trees, appended to `out`.
     void collectBox(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi,
                     std::vector<const phys::Proxy*>& out);

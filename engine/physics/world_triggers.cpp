@@ -98,11 +98,44 @@ void PhysicsWorld::Impl::collectBox(const btDbvt& tree, const glm::vec3& lo, con
     tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(toBt(lo), toBt(hi)), boxStack, box);
 }
 
+void PhysicsWorld::Impl::collectSolidsMeeting(const ColliderRecord& t, LayerMask meets) {
+    // A crowd's sensor spheres meet only the player's layer: the few solids there are fewer to test
+    // than the tree holds under each sphere.
+    constexpr std::size_t kDirectSolids = 16;
+    std::size_t direct = 0;
+    for (std::size_t l = 0; l < solidsByLayer.size(); ++l)
+        if (meets & layerBit(int(l))) direct += solidsByLayer[l].size();
+    if (direct > kDirectSolids) {
+        collectBox(solidTree, t.proxy.lo, t.proxy.hi, triggerScratch);
+        return;
+    }
+    const glm::vec3& lo = t.proxy.lo;
+    const glm::vec3& hi = t.proxy.hi;
+    for (std::size_t l = 0; l < solidsByLayer.size(); ++l) {
+        if (!(meets & layerBit(int(l)))) continue;
+        for (const Proxy* p : solidsByLayer[l])
+            if (p->lo.x <= hi.x && p->hi.x >= lo.x && p->lo.y <= hi.y && p->hi.y >= lo.y && p->lo.z <= hi.z &&
+                p->hi.z >= lo.z)
+                triggerScratch.push_back(p);
+    }
+}
+
 void PhysicsWorld::Impl::findContacts(std::vector<std::pair<ContactEvent, std::uint64_t>>& events) {
     triggerLayers = 0;
-    for (auto& r : colliders.items)
-        if (r && r->trigger && r->loose())
-            if (Collider* c = r->ref.get()) triggerLayers |= layerBit(c->gameObject().layer());
+    for (auto& list : solidsByLayer) list.clear();
+    for (auto& r : colliders.items) {
+        Collider* c = r ? r->ref.get() : nullptr;
+        if (!c) continue;
+        const int layer = c->gameObject().layer();
+        if (layer < 0 || layer >= int(solidsByLayer.size())) continue;
+        if (r->trigger) {
+            if (r->loose()) triggerLayers |= layerBit(layer);
+        } else if (r->loose()) {
+            solidsByLayer[std::size_t(layer)].push_back(&r->proxy);
+        } else if (r->body && r->body->proxy.leaf) {
+            solidsByLayer[std::size_t(layer)].push_back(&r->body->proxy);
+        }
+    }
     for (std::size_t i = 0; i < colliders.items.size(); ++i) {
         ColliderRecord* t = colliders.items[i].get();
         if (!t || !t->trigger || !t->loose()) continue;
@@ -112,7 +145,7 @@ void PhysicsWorld::Impl::findContacts(std::vector<std::pair<ContactEvent, std::u
         const LayerMask meets = config.layers.meetMask(tLayer);
         if (!meets) continue;
         triggerScratch.clear();
-        collectBox(solidTree, t->proxy.lo, t->proxy.hi, triggerScratch);
+        collectSolidsMeeting(*t, meets);
         if (meets & triggerLayers) collectBox(triggerTree, t->proxy.lo, t->proxy.hi, triggerScratch);
         GameObject* tOwner = ownerOrSelf(*t);
         for (const Proxy* px : triggerScratch) {
@@ -137,9 +170,15 @@ void PhysicsWorld::Impl::findContacts(std::vector<std::pair<ContactEvent, std::u
 }
 
 void PhysicsWorld::Impl::deliverContacts() {
+    // The lists are kept between steps so a step allocates nothing; taken out while in use, so a
+    // listener that steps the world again gets lists of its own.
     std::vector<std::pair<ContactEvent, std::uint64_t>> events;
-    findContacts(events);
     std::vector<Contact> ended;
+    events.swap(contactEventsScratch);
+    ended.swap(endedContactsScratch);
+    events.clear();
+    ended.clear();
+    findContacts(events);
     for (auto it = contacts.begin(); it != contacts.end();) {
         if (it->second.seenStep != step) {
             ended.push_back(it->second);
@@ -162,6 +201,10 @@ void PhysicsWorld::Impl::deliverContacts() {
             deliverTo(kind, *self, *other);
         }
     }
+    events.clear();
+    ended.clear();
+    contactEventsScratch.swap(events);
+    endedContactsScratch.swap(ended);
 }
 
 void PhysicsWorld::Impl::dropContacts(Collider& c) {

@@ -220,3 +220,35 @@ TEST_F(LifecycleTest, AComponentAddedDuringAdoptionIsRegisteredOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame loop passes over types without their own per-frame hooks; an inherited or hidden one
+// must still be called.
+struct UpdatesInBase : ob::Component {
+    int updates = 0;
+    void onUpdate() override { ++updates; }
+};
+struct InheritsUpdate : UpdatesInBase {};
+class HidesItsUpdate : public ob::Component {
+  public:
+    int updates = 0;
+
+  private:
+    void onUpdate() override { ++updates; }
+};
+struct NoHooks : ob::Component {};
+
+TEST_F(LifecycleTest, InheritedAndPrivateHooksAreCalledAndATypeWithoutHooksIsPassedOver) {
+    auto& go = engine.createObject("hooks");
+    auto& inherits = go.addComponent<InheritsUpdate>();
+    auto& hides = go.addComponent<HidesItsUpdate>();
+    auto& none = go.addComponent<NoHooks>();
+    frames(2);
+    EXPECT_EQ(inherits.updates, 2);
+    EXPECT_EQ(hides.updates, 2);
+    EXPECT_EQ(none.hooks(), 0u);
+    EXPECT_EQ(inherits.hooks(), unsigned(ob::kHookUpdate));
+}
+
+}  // namespace
