@@ -70,7 +70,8 @@ void Engine::stepFrames(int n, double dt) {
 }
 
 void Engine::addSystem(EngineSystem* system) {
-    if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+    if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end())
+        systems_.push_back(system);
 }
 
 void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
@@ -106,6 +107,11 @@ void Engine::runStarts() {
         c->life().started = true;
         callHook(*c, &Component::onStart, "onStart");
     }
+    // Keep the list's room for the next frame's starts, unless a start queued more meanwhile.
+    if (pendingStart_.empty()) {
+        list.clear();
+        pendingStart_.swap(list);
+    }
 }
 
 void Engine::frame() {
@@ -136,8 +142,10 @@ void Engine::frame() {
         }
         time_.inPhysicsStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        forEachUpdating(kHookPhysicsStep, [this](Component& c) { callHook(c, &Component::onPhysicsStep, "onPhysicsStep"); });
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, time_.fixedDeltaTime);
+        forEachUpdating(kHookPhysicsStep,
+                        [this](Component& c) { callHook(c, &Component::onPhysicsStep, "onPhysicsStep"); });
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->physicsStep(*this, time_.fixedDeltaTime);
         physicsAccumulator_ -= time_.fixedDeltaTime;
         ++steps;
     }
@@ -157,7 +165,8 @@ void Engine::frame() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(*this, time_.deltaTime);
 
     // 8. onAfterUpdate
-    forEachUpdating(kHookAfterUpdate, [this](Component& c) { callHook(c, &Component::onAfterUpdate, "onAfterUpdate"); });
+    forEachUpdating(kHookAfterUpdate,
+                    [this](Component& c) { callHook(c, &Component::onAfterUpdate, "onAfterUpdate"); });
 
     // 9. render
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);

@@ -30,8 +30,8 @@ GameObject& Engine::adopt(std::unique_ptr<GameObject> dormantRoot, Transform* pa
     }
     if (parent) {
         if (!parent->gameObject().engine()) {
-            log::error("cannot place \"", root.name(), "\" under the template object \"", parent->gameObject().name(),
-                       "\"; it becomes a root");
+            log::error("cannot place \"", root.name(), "\" under the template object \"",
+                       parent->gameObject().name(), "\"; it becomes a root");
         } else {
             root.transform_.parent_ = parent;
             parent->children_.push_back(&root.transform_);
@@ -80,7 +80,12 @@ void Engine::refreshComponent(Component& c) {
 }
 
 void Engine::refreshObject(GameObject& root) {
+    // The list is kept between calls, so (de)activating an object allocates nothing here; a call made
+    // from inside another (an onEnable activating more) takes a list of its own.
+    static std::vector<GameObject*> spare;
     std::vector<GameObject*> subtree;
+    subtree.swap(spare);
+    subtree.clear();
     collectSubtree(root, subtree);
     for (GameObject* go : subtree) {
         Transform* p = go->transform_.parent();
@@ -92,6 +97,8 @@ void Engine::refreshObject(GameObject& root) {
             if (was && !go->activeInHierarchy_) routines_.stopOwnedBy(c);
         }
     }
+    subtree.clear();
+    spare.swap(subtree);
 }
 
 GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
@@ -99,8 +106,8 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
     return adopt(std::move(copy), parent);
 }
 
-GameObject& Engine::instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                Transform* parent) {
+GameObject& Engine::instantiate(const GameObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
     std::unique_ptr<GameObject> copy = cloneDormant(original);
     // The pose is in place before the copy's components hear onCreate.
     Transform& t = copy->transform_;
@@ -255,7 +262,8 @@ void Engine::destroyNow(GameObject& root) {
             routines_.cancelInvokes(c);
             if (c.life().created && !c.life().destroyed) callHook(c, &Component::onDestroy, "onDestroy");
             c.life().destroyed = true;
-            if (c.life().liveIndex < live_.size() && live_[c.life().liveIndex] == &c) live_[c.life().liveIndex] = nullptr;
+            if (c.life().liveIndex < live_.size() && live_[c.life().liveIndex] == &c)
+                live_[c.life().liveIndex] = nullptr;
         }
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectDestroyed(*go);
     }
@@ -314,7 +322,8 @@ std::vector<GameObject*> Engine::rootObjects() const {
 }
 
 std::size_t Engine::liveObjectCount() const {
-    return std::size_t(std::count_if(objects_.begin(), objects_.end(), [](const auto& p) { return p != nullptr; }));
+    return std::size_t(
+        std::count_if(objects_.begin(), objects_.end(), [](const auto& p) { return p != nullptr; }));
 }
 
 }  // namespace ob

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // A scene object: name, tag, layer, active flag, a Transform and components.
 // Objects are made and destroyed through the Engine (createObject, instantiate, destroy).
 #include <memory>
@@ -29,7 +30,13 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     /// 0..31; the names and the interaction matrix are data.
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+    void setLayer(int layer) {
+        const int l = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+        if (l != layer_) ++layerChanges_;
+        layer_ = l;
+    }
+    /// Counts every change of any object's layer: lets caches sorted by layer notice one.
+    static std::uint64_t layerChanges() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -115,6 +122,7 @@ private:
     Transform transform_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool keepAcrossLoads_ = false;

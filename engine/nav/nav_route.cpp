@@ -17,9 +17,7 @@ constexpr float kFollowSlack = 1.0f;    // metres a destination may drift before
 constexpr float kBlockedSlack = 0.05f;  // metres: a moved target that fell short of the point is blocked
 constexpr float kOffMeshSlack = 0.25f;  // ... unless it is this near the walkable point nearest the point
 
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float pathLength(const float* from, const float* corners, int n) {
     float len = 0.0f;
@@ -80,6 +78,8 @@ void tailPastLink(const dtNavMeshQuery& query, const Route& route, int k, const 
     int nc = 0;
     query.findStraightPath(route.start, route.end, route.polys, route.count, corners, flags, refs, &nc,
                            kMaxCorners, 0);
+    // Room for the longest tail at once: agents plan again and again while they chase.
+    tail.reserve(std::size_t(kMaxCorners) + 1);
     int j = 0;
     while (j < nc && !(refs[j] == route.polys[k] && (flags[j] & DT_STRAIGHTPATH_OFFMESH_CONNECTION))) ++j;
     const float* prev = link.start;

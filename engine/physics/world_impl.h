@@ -11,6 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -29,24 +30,12 @@
 
 namespace ob::phys {
 
-inline btVector3 toBt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-inline glm::vec3 toGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-inline btQuaternion toBt(const glm::quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-inline glm::quat toGlm(const btQuaternion& q) {
-    return {q.w(), q.x(), q.y(), q.z()};
-}
-inline btTransform toBt(const Pose& p) {
-    return btTransform(toBt(p.q), toBt(p.p));
-}
-inline Pose toPose(const btTransform& t) {
-    return {toGlm(t.getOrigin()), toGlm(t.getRotation())};
-}
+inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.q), toBt(p.p)); }
+inline Pose toPose(const btTransform& t) { return {toGlm(t.getOrigin()), toGlm(t.getRotation())}; }
 
 /// World position, rotation and scale of a transform, from one walk up its parents.
 struct WorldFrame {
@@ -193,6 +182,48 @@ struct Contact {
     bool heardB = false;
 };
 
+/// Gives single objects back from a list of freed ones before asking the heap: contacts in a crowd
+/// begin and end every step, and each would cost a map node. Freed objects stay for the run.
+template <class T>
+struct RecyclingAllocator {
+    using value_type = T;
+    RecyclingAllocator() = default;
+    template <class U>
+    RecyclingAllocator(const RecyclingAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        static_assert(sizeof(T) >= sizeof(void*));
+        if (n == 1 && freed()) {
+            Free* f = freed();
+            freed() = f->next;
+            return reinterpret_cast<T*>(f);
+        }
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n == 1) {
+            auto* f = reinterpret_cast<Free*>(p);
+            f->next = freed();
+            freed() = f;
+            return;
+        }
+        ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const RecyclingAllocator<U>&) const {
+        return true;
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    static Free*& freed() {
+        static Free* head = nullptr;
+        return head;
+    }
+};
+
 /// Decides which pairs the simulation looks at: no triggers, at least one dynamic solid body, layers
 /// that meet, and no body against colliders of its own parents (a ragdoll inside its character's capsule).
 struct PairFilter : btOverlapFilterCallback {
@@ -231,7 +262,9 @@ struct PhysicsWorld::Impl {
     phys::SlotList<phys::BodyRecord> bodies;
     phys::SlotList<phys::JointRecord> joints;
     phys::SlotList<phys::LevelRecord> levels;
-    std::unordered_map<std::uint64_t, phys::Contact> contacts;
+    std::unordered_map<std::uint64_t, phys::Contact, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
+                       phys::RecyclingAllocator<std::pair<const std::uint64_t, phys::Contact>>>
+        contacts;
     /// deliverContacts' lists, kept for the next step.
     std::vector<std::pair<phys::ContactEvent, std::uint64_t>> contactEventsScratch;
     std::vector<phys::Contact> endedContactsScratch;
@@ -302,12 +335,22 @@ struct PhysicsWorld::Impl {
     // --- queries (world_queries.cpp) ---
     std::vector<const phys::Proxy*> queryScratch;
     std::vector<const phys::Proxy*> triggerScratch;
-    /// The solid tree's proxies by the layer of their colliders, refreshed by each trigger pass (a body
-    /// is listed once per collider). A trigger meeting few of them tests these rather than the tree.
-    std::array<std::vector<const phys::Proxy*>, 32> solidsByLayer;
-    /// The solid proxies whose exact bounds meet trigger `t`'s and that may hold a collider on a layer of
-    /// `meets`, appended to triggerScratch (a proxy may come more than once).
-    void collectSolidsMeeting(const phys::ColliderRecord& t, LayerMask meets);
+    /// The solid and trigger trees' proxies by the layers of their colliders (a body is listed once per
+    /// collider). A trigger or a sphere query meeting few of them tests these rather than a tree.
+    struct LayerIndex {
+        std::array<std::vector<const phys::Proxy*>, 32> solids, triggers;
+        std::uint32_t step = 0;
+        std::uint64_t treeChanges = ~std::uint64_t(0), layerChanges = 0;
+    } byLayer;
+    /// Bumped whenever a proxy enters or leaves a tree or a collider is placed anew.
+    std::uint64_t treeChanges = 0;
+    /// byLayer, rebuilt if a step, a tree change or a layer change came since it was built.
+    const LayerIndex& layerIndex();
+    /// Appends to `out` the proxies of `lists` on the layers of `mask` whose exact bounds meet the box,
+    /// and returns true; false (nothing appended) when they are too many to beat the tree.
+    static bool collectByLayer(const std::array<std::vector<const phys::Proxy*>, 32>& lists, LayerMask mask,
+                               const glm::vec3& lo, const glm::vec3& hi,
+                               std::vector<const phys::Proxy*>& out);
     /// Proxies whose exact bounds meet the box, from the given trees, appended to `out`.
     void collectBox(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi,
                     std::vector<const phys::Proxy*>& out);

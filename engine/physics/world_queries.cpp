@@ -184,8 +184,11 @@ void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, LayerMas
     const glm::vec3 lo = centre - glm::vec3(radius), hi = centre + glm::vec3(radius);
     std::vector<const Proxy*>& found = impl_->queryScratch;
     found.clear();
-    impl_->collectBox(impl_->solidTree, lo, hi, found);
-    if (triggers == QueryTriggers::Include) impl_->collectBox(impl_->triggerTree, lo, hi, found);
+    const Impl::LayerIndex& index = impl_->layerIndex();
+    if (!Impl::collectByLayer(index.solids, mask, lo, hi, found))
+        impl_->collectBox(impl_->solidTree, lo, hi, found);
+    if (triggers == QueryTriggers::Include && !Impl::collectByLayer(index.triggers, mask, lo, hi, found))
+        impl_->collectBox(impl_->triggerTree, lo, hi, found);
     for (const Proxy* px : found) {
         impl_->forEachShape(*px, [&](ShapeRef& s) {
             if (!s.collider || (s.trigger && triggers == QueryTriggers::Ignore)) return;

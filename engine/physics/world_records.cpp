@@ -12,9 +12,7 @@ using namespace phys;
 
 namespace {
 
-float maxOf(const glm::vec3& v) {
-    return std::max({v.x, v.y, v.z});
-}
+float maxOf(const glm::vec3& v) { return std::max({v.x, v.y, v.z}); }
 
 // The primitive of a collider description at a given scale, and its frame relative to the object.
 void buildPrim(const ColliderShape& d, const glm::vec3& scale, Prim& prim, Pose& local) {
@@ -170,6 +168,7 @@ Pose PhysicsWorld::Impl::colliderPose(const ColliderRecord& r) const {
 }
 
 void PhysicsWorld::Impl::place(ColliderRecord& r) {
+    ++treeChanges;  // a body's colliders, and so the layers it is listed under, may change too
     Collider* c = r.ref.get();
     if (!c) return;
     r.desc = c->shape();
@@ -211,9 +210,10 @@ void PhysicsWorld::Impl::setBounds(btDbvt& tree, Proxy& p, const glm::vec3& lo, 
     p.lo = lo;
     p.hi = hi;
     btDbvtVolume v = btDbvtVolume::FromMM(toBt(lo), toBt(hi));
-    if (!p.leaf)
+    if (!p.leaf) {
         p.leaf = tree.insert(v, &p);
-    else
+        ++treeChanges;
+    } else
         tree.update(p.leaf, v, kPadding);
 }
 
@@ -221,6 +221,7 @@ void PhysicsWorld::Impl::dropLeaf(btDbvt& tree, Proxy& p) {
     if (!p.leaf) return;
     tree.remove(p.leaf);
     p.leaf = nullptr;
+    ++treeChanges;
 }
 
 void PhysicsWorld::Impl::boundBody(BodyRecord& b) {
@@ -234,6 +235,7 @@ void PhysicsWorld::Impl::boundBody(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::unplace(ColliderRecord& r) {
+    ++treeChanges;
     if (BodyRecord* b = r.body) {
         std::erase(b->children, &r);
         r.body = nullptr;

@@ -98,44 +98,53 @@ void PhysicsWorld::Impl::collectBox(const btDbvt& tree, const glm::vec3& lo, con
     tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(toBt(lo), toBt(hi)), boxStack, box);
 }
 
-void PhysicsWorld::Impl::collectSolidsMeeting(const ColliderRecord& t, LayerMask meets) {
-    // A crowd's sensor spheres meet only the player's layer: the few solids there are fewer to test
-    // than the tree holds under each sphere.
-    constexpr std::size_t kDirectSolids = 16;
-    std::size_t direct = 0;
-    for (std::size_t l = 0; l < solidsByLayer.size(); ++l)
-        if (meets & layerBit(int(l))) direct += solidsByLayer[l].size();
-    if (direct > kDirectSolids) {
-        collectBox(solidTree, t.proxy.lo, t.proxy.hi, triggerScratch);
-        return;
-    }
-    const glm::vec3& lo = t.proxy.lo;
-    const glm::vec3& hi = t.proxy.hi;
-    for (std::size_t l = 0; l < solidsByLayer.size(); ++l) {
-        if (!(meets & layerBit(int(l)))) continue;
-        for (const Proxy* p : solidsByLayer[l])
-            if (p->lo.x <= hi.x && p->hi.x >= lo.x && p->lo.y <= hi.y && p->hi.y >= lo.y && p->lo.z <= hi.z &&
-                p->hi.z >= lo.z)
-                triggerScratch.push_back(p);
-    }
-}
-
-void PhysicsWorld::Impl::findContacts(std::vector<std::pair<ContactEvent, std::uint64_t>>& events) {
-    triggerLayers = 0;
-    for (auto& list : solidsByLayer) list.clear();
+const PhysicsWorld::Impl::LayerIndex& PhysicsWorld::Impl::layerIndex() {
+    LayerIndex& x = byLayer;
+    if (x.step == step && x.treeChanges == treeChanges && x.layerChanges == GameObject::layerChanges())
+        return x;
+    x.step = step;
+    x.treeChanges = treeChanges;
+    x.layerChanges = GameObject::layerChanges();
+    for (auto& list : x.solids) list.clear();
+    for (auto& list : x.triggers) list.clear();
     for (auto& r : colliders.items) {
         Collider* c = r ? r->ref.get() : nullptr;
         if (!c) continue;
-        const int layer = c->gameObject().layer();
-        if (layer < 0 || layer >= int(solidsByLayer.size())) continue;
-        if (r->trigger) {
-            if (r->loose()) triggerLayers |= layerBit(layer);
-        } else if (r->loose()) {
-            solidsByLayer[std::size_t(layer)].push_back(&r->proxy);
-        } else if (r->body && r->body->proxy.leaf) {
-            solidsByLayer[std::size_t(layer)].push_back(&r->body->proxy);
-        }
+        const auto layer = std::size_t(c->gameObject().layer());
+        if (layer >= x.solids.size()) continue;
+        if (r->loose())
+            (r->trigger ? x.triggers : x.solids)[layer].push_back(&r->proxy);
+        else if (r->body && r->body->proxy.leaf)
+            x.solids[layer].push_back(&r->body->proxy);
     }
+    return x;
+}
+
+bool PhysicsWorld::Impl::collectByLayer(const std::array<std::vector<const Proxy*>, 32>& lists,
+                                        LayerMask mask, const glm::vec3& lo, const glm::vec3& hi,
+                                        std::vector<const Proxy*>& out) {
+    // A crowd's sensor spheres meet only the player's layer, and its sight looks only for the player:
+    // the few proxies there are fewer to test than a tree holds around each zombie.
+    constexpr std::size_t kDirect = 16;
+    std::size_t n = 0;
+    for (std::size_t l = 0; l < lists.size(); ++l)
+        if (mask & layerBit(int(l))) n += lists[l].size();
+    if (n > kDirect) return false;
+    for (std::size_t l = 0; l < lists.size(); ++l) {
+        if (!(mask & layerBit(int(l)))) continue;
+        for (const Proxy* p : lists[l])
+            if (p->lo.x <= hi.x && p->hi.x >= lo.x && p->lo.y <= hi.y && p->hi.y >= lo.y && p->lo.z <= hi.z &&
+                p->hi.z >= lo.z)
+                out.push_back(p);
+    }
+    return true;
+}
+
+void PhysicsWorld::Impl::findContacts(std::vector<std::pair<ContactEvent, std::uint64_t>>& events) {
+    const LayerIndex& index = layerIndex();
+    triggerLayers = 0;
+    for (std::size_t l = 0; l < index.triggers.size(); ++l)
+        if (!index.triggers[l].empty()) triggerLayers |= layerBit(int(l));
     for (std::size_t i = 0; i < colliders.items.size(); ++i) {
         ColliderRecord* t = colliders.items[i].get();
         if (!t || !t->trigger || !t->loose()) continue;
@@ -145,7 +154,8 @@ void PhysicsWorld::Impl::findContacts(std::vector<std::pair<ContactEvent, std::u
         const LayerMask meets = config.layers.meetMask(tLayer);
         if (!meets) continue;
         triggerScratch.clear();
-        collectSolidsMeeting(*t, meets);
+        if (!collectByLayer(index.solids, meets, t->proxy.lo, t->proxy.hi, triggerScratch))
+            collectBox(solidTree, t->proxy.lo, t->proxy.hi, triggerScratch);
         if (meets & triggerLayers) collectBox(triggerTree, t->proxy.lo, t->proxy.hi, triggerScratch);
         GameObject* tOwner = ownerOrSelf(*t);
         for (const Proxy* px : triggerScratch) {
@@ -208,7 +218,10 @@ void PhysicsWorld::Impl::deliverContacts() {
 }
 
 void PhysicsWorld::Impl::dropContacts(Collider& c) {
+    // Shares the kept list of ended contacts when no step is delivering (a marker switched off).
     std::vector<Contact> gone;
+    gone.swap(endedContactsScratch);
+    gone.clear();
     for (auto it = contacts.begin(); it != contacts.end();) {
         if (it->second.a.id() == c.id() || it->second.b.id() == c.id()) {
             gone.push_back(it->second);
@@ -218,6 +231,8 @@ void PhysicsWorld::Impl::dropContacts(Collider& c) {
         }
     }
     for (const Contact& g : gone) deliverExit(g);
+    gone.clear();
+    if (endedContactsScratch.capacity() < gone.capacity()) endedContactsScratch.swap(gone);
 }
 
 void PhysicsWorld::Impl::deliverExit(const Contact& c) {

@@ -50,6 +50,8 @@ LevelControl* ZombieAttackBehaviour::LevelControlInstanceHandler() {
 }
 
 ob::Routine ZombieAttackBehaviour::searchRoutine() {
+    scratch_.reserve(16);
+    visibleTargets.reserve(8);
     while (true) {
         co_await ob::seconds(SearchIterationTime);
         SearchAttackTargets();
@@ -63,7 +65,8 @@ void ZombieAttackBehaviour::SearchAttackTargets() {
     ob::Transform& self = mgr.transform();
     const glm::vec3 at = self.position();
     scratch_.clear();
-    ob::Physics::overlapSphere(at, AttackDistance, ob::LayerMask(targetMask), ob::QueryTriggers::Include, scratch_);
+    ob::Physics::overlapSphere(at, AttackDistance, ob::LayerMask(targetMask), ob::QueryTriggers::Include,
+                               scratch_);
     for (ob::Collider* c : scratch_) {
         if (!c) continue;
         ob::GameObject& go = c->gameObject();
@@ -74,7 +77,8 @@ void ZombieAttackBehaviour::SearchAttackTargets() {
         const glm::vec3 from = at + glm::vec3(0, kReachHeight, 0);
         const glm::vec3 ray = t.position() + glm::vec3(0, kReachHeight, 0) - from;
         const float len = glm::length(ray);
-        if (len > 0.0f && ob::Physics::raycast(from, ray / len, len, ob::LayerMask(obstacleMask), ob::QueryTriggers::Ignore)) {
+        if (len > 0.0f && ob::Physics::raycast(from, ray / len, len, ob::LayerMask(obstacleMask),
+                                               ob::QueryTriggers::Ignore)) {
             mgr.setState(ZombieStates::Chasing);
             continue;
         }
@@ -138,7 +142,8 @@ void ZombieAttackBehaviour::Attack() {
             }
             if (ob::Component* p = Player.get()) {
                 val = ob::deltaAngle(p->transform().eulerAngles().y, self.eulerAngles().y);
-                if (LevelControl* level = LevelControlInstanceHandler()) level->HitterAngle = std::abs(val + 180.0f - 360.0f);
+                if (LevelControl* level = LevelControlInstanceHandler())
+                    level->HitterAngle = std::abs(val + 180.0f - 360.0f);
             }
             _timer = 0.0f;
             hasAttacked = false;
@@ -218,13 +223,9 @@ void ZombieAttack::onStateExit(ob::Animator& a, const ob::AnimatorStateInfo&, in
 
 // --- damage region ---
 
-void AIDamageRegion::onTriggerEnter(ob::Collider& other) {
-    hurt(other);
-}
+void AIDamageRegion::onTriggerEnter(ob::Collider& other) { hurt(other); }
 
-void AIDamageRegion::onTriggerStay(ob::Collider& other) {
-    hurt(other);
-}
+void AIDamageRegion::onTriggerStay(ob::Collider& other) { hurt(other); }
 
 void AIDamageRegion::hurt(ob::Collider& other) {
     ob::GameObject& go = other.gameObject();
@@ -240,5 +241,6 @@ void AIDamageRegion::hurt(ob::Collider& other) {
 }
 
 void AIDamageRegion::registerType() {
-    ob::registerComponent<AIDamageRegion>("AIDamageRegion").field("DamagePerSecond", &AIDamageRegion::DamagePerSecond);
+    ob::registerComponent<AIDamageRegion>("AIDamageRegion")
+        .field("DamagePerSecond", &AIDamageRegion::DamagePerSecond);
 }

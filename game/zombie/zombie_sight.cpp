@@ -30,6 +30,9 @@ void ZombieSightBehaviour::CreateSensorTrigger() {
 }
 
 ob::Routine ZombieSightBehaviour::searchRoutine() {
+    // Room for a crowd's worth of finds, so a search allocates nothing.
+    scratch_.reserve(64);
+    visibleTargets.reserve(16);
     while (true) {
         co_await ob::seconds(SearchIterationTime);
         SearchVisibleTarget();
@@ -54,8 +57,8 @@ void ZombieSightBehaviour::SearchVisibleTarget() {
         const glm::vec3 eye = at + glm::vec3(0, kEyeHeight, 0);
         const glm::vec3 look = t.position() + glm::vec3(0, kEyeHeight, 0) - eye;
         const float lookDist = glm::length(look);
-        if (lookDist > 0.0f &&
-            ob::Physics::raycast(eye, look / lookDist, lookDist, ob::LayerMask(obstacleMask), ob::QueryTriggers::Ignore)) {
+        if (lookDist > 0.0f && ob::Physics::raycast(eye, look / lookDist, lookDist,
+                                                    ob::LayerMask(obstacleMask), ob::QueryTriggers::Ignore)) {
             mgr.SetLastPlayerPositionVector(&t);
         } else {
             visibleTargets.emplace_back(&t);
@@ -114,7 +117,8 @@ void ZombieChaseTargetBehaviour::CanChaseThisTarget(ob::Transform* t) {
 
     auto claimFood = [&](bool sayWhyNot) {
         auto* food = t->gameObject().getComponent<ZedraZombieFood>();
-        if (!food || food->_availability == FoodAvailability::UnAvailable || !(eat.currentHunger < eat.Hunger)) {
+        if (!food || food->_availability == FoodAvailability::UnAvailable ||
+            !(eat.currentHunger < eat.Hunger)) {
             if (sayWhyNot) ob::log::info("Food is Un Available");
             return;
         }

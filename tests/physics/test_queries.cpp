@@ -8,7 +8,7 @@ using ob::Physics;
 using ob::QueryTriggers;
 
 class Queries : public PhysicsTest {
-  protected:
+protected:
     // Along +Z from the origin: a trigger sphere (layer 12) at z 3, a box (layer 9) at z 5, a box (layer 0)
     // at z 10. Boxes are 1 m cubes.
     void SetUp() override {
@@ -203,6 +203,28 @@ TEST_F(Queries, QueriesSeeCollidersAddedAtOnceAndMovedAfterAStepOrSync) {
     steps(1);
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, ob::kAllLayers, QueryTriggers::Ignore));
     EXPECT_EQ(nameOf(hit), "Near") << "a disabled collider is not hit";
+}
+
+TEST_F(Queries, ASphereOnOneLayerSeesCollidersMovedToItCreatedOrRemovedSinceTheLastStep) {
+    // Queries on a thinly filled layer test its few colliders directly: that list must follow layer
+    // changes, new colliders and removed ones between steps.
+    const ob::LayerMask player = ob::layerBit(8);
+    auto found = [&] {
+        return Physics::overlapSphere({0, 0, 4}, 1.0f, player, QueryTriggers::Include).size();
+    };
+    steps(1);
+    EXPECT_EQ(found(), 0u);
+    engine.find("Near")->setLayer(8);
+    EXPECT_EQ(found(), 1u) << "moved to the layer";
+    ob::GameObject& extra = box("Extra", {0, 0, 4.5f}, {0.5f, 0.5f, 0.5f});
+    extra.setLayer(8);
+    EXPECT_EQ(found(), 2u) << "made since the step";
+    engine.find("Sensor")->setLayer(8);
+    EXPECT_EQ(found(), 3u) << "a trigger moved to the layer";
+    extra.getComponent<ob::BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(found(), 2u) << "switched off";
+    steps(1);
+    EXPECT_EQ(found(), 2u);
 }
 
 TEST_F(Queries, AStoredHitReadsEmptyOnceItsObjectIsDestroyed) {
