@@ -26,7 +26,15 @@ const char* usageText() {
            "  --font PATH           the UI font (default: DejaVu Sans from the usual font folders)\n"
            "  --input-script FILE   replay timed taps, keys, buttons and axes from a YAML file\n"
            "                        (docs/input-script.md)\n"
-           "  --autoplay            headless: walk the menus into level 1 and back, print each screen, quit\n"
+           "  --autoplay            headless: the bot plays missions 1 to the last, then survival to wave 5,\n"
+           "                        through the input layer, one line per level or wave; exit 0 when all\n"
+           "                        are won\n"
+           "  --autoplay=menus      headless: walk the menus into level 1 and back, print each screen, quit\n"
+           "  --soak S              with --autoplay: play the tour again and again (pauses, restarts,\n"
+           "                        settings) until S seconds of game clock, then quit from the menu\n"
+           "  --record FILE         write the run's input (the bot's, or --input-script's) as an input\n"
+           "                        script; replayed with the same --seed and --fixed-dt it gives the same\n"
+           "                        trace\n"
            "  --help                this list\n";
 }
 
@@ -73,6 +81,17 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.trace = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--autoplay=menus") {
+            o.autoplay = true;
+            o.autoplayMenus = true;
+        } else if (a == "--record") {
+            if (!path(o.record)) return false;
+        } else if (a == "--soak") {
+            if (!value(v)) return false;
+            if (!parseSeconds(v, o.soakSeconds) || o.soakSeconds <= 0.0) {
+                error = "--soak needs seconds of game clock, more than 0, not \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--scene") {
             if (!path(o.scene)) return false;
         } else if (a == "--prefs") {

@@ -12,7 +12,10 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool trace = false;
-    bool autoplay = false;  ///< --autoplay (headless): walk the menus into a level and back, then quit
+    bool autoplay = false;       ///< --autoplay (headless): the bot plays the missions and survival
+    bool autoplayMenus = false;  ///< --autoplay=menus: only walk the menus into a level and back
+    double soakSeconds = 0.0;    ///< --soak S: the bot's tour again and again for S seconds of game clock
+    std::string record;          ///< --record FILE: the run's input written as an input script
     std::string scene;      ///< empty: the boot scene
     long frames = -1;       ///< -1: until quit
     double fixedDt = 0.0;   ///< 0: real time

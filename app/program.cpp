@@ -22,6 +22,7 @@
 #include "engine/prefs/prefs_path.h"
 #include "engine/prefs/sqlite_pref_store.h"
 #include "game/autoplay/menu_bot.h"
+#include "game/autoplay/player_bot.h"
 
 namespace {
 
@@ -91,9 +92,12 @@ int runProgram(const std::vector<std::string>& args, const ProgramDef& def) {
     bool headless = o.headless;
     bool autoplay = o.autoplay;
     if (!headless && !offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        ob::log::info("no display: the bot plays headless (pass --screenshot FILE to render offscreen)");
+        ob::log::info("no display: the bot plays headless, stepped at 0.02 s (pass --screenshot FILE to render "
+                      "offscreen)");
         headless = true;
         autoplay = true;
+        // As fast as the machine goes: the whole tour in a few minutes, the same on every run.
+        if (o.fixedDt <= 0.0) o.fixedDt = 0.02;
     }
 
     int status = 0;
@@ -104,10 +108,21 @@ int runProgram(const std::vector<std::string>& args, const ProgramDef& def) {
         if (o.fixedDt > 0.0 || offscreen) engine.useSteppedClock();
         ob::app::Services services(engine, o, headless);
         ob::app::Startup startup(engine, o);
+        // The bot plays headless; its input goes in from the first frame, as a script's would.
+        std::unique_ptr<PlayerBot> playerBot;
+        const bool botPlays = headless && autoplay && !o.autoplayMenus && !offscreen;
         // In a window or offscreen the scene loads once the renderer exists, so its UI finds it.
         bool loaded = false;
         auto loadScene = [&]() {
-            if (!o.inputScript.empty() && !services.startInputScript(o.inputScript, error)) return false;
+            if (!o.inputScript.empty() && !services.startInputScript(o.inputScript, o.record, error))
+                return false;
+            if (botPlays) {
+                PlayerBot::Def bot;
+                if (o.seedSet) bot.seed = o.seed;
+                bot.soakSeconds = o.soakSeconds;
+                playerBot = std::make_unique<PlayerBot>(engine, bot);
+                if (!o.record.empty() && !playerBot->recordTo(o.record, error)) return false;
+            }
             return loaded = startup.loadFirstScene(error);
         };
         auto attach = [&](bool sdlInput) {
@@ -130,14 +145,16 @@ int runProgram(const std::vector<std::string>& args, const ProgramDef& def) {
             if (status != 0) ob::log::error("no window could be opened; try --headless");
         } else if (loadScene()) {
             std::unique_ptr<MenuBot> bot;
-            if (autoplay) bot = std::make_unique<MenuBot>(engine);
+            if (autoplay && o.autoplayMenus) bot = std::make_unique<MenuBot>(engine);
             runHeadless(engine, o);
             if (bot) status = bot->exitStatus();
+            if (playerBot) status = playerBot->exitStatus();
         }
         if (!loaded && !error.empty()) {
             std::fprintf(stderr, "outbreak: %s\n", error.c_str());
             status = 1;
         }
+        playerBot.reset();  // before the engine
     }
     ob::prefs::setStore(nullptr);
     ob::trace::setEnabled(false);

@@ -90,8 +90,9 @@ void Services::attachShell(AppShell& shell, bool sdlInput) {
     ui_ = std::make_unique<ui::UiSystem>(engine_, &shell.renderer());
 }
 
-bool Services::startInputScript(const std::string& path, std::string& error) {
+bool Services::startInputScript(const std::string& path, const std::string& record, std::string& error) {
     script_ = installInputScript(engine_, path, error);
+    if (script_ && !record.empty() && !script_->recordTo(record, error)) script_.reset();
     return script_ != nullptr;
 }
 

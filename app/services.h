@@ -35,8 +35,8 @@ public:
     /// Once a window or offscreen context is open: the UI draws through its renderer and, in a window,
     /// input comes from SDL.
     void attachShell(AppShell& shell, bool sdlInput);
-    /// Loads --input-script; false with the reason.
-    bool startInputScript(const std::string& path, std::string& error);
+    /// Loads --input-script (and records what it plays to `record`, when given); false with the reason.
+    bool startInputScript(const std::string& path, const std::string& record, std::string& error);
 
 private:
     Engine& engine_;

@@ -13,6 +13,7 @@ struct State {
     std::ostream* stream = &std::cout;
     std::function<void(double&, long&)> clock;
     int logSink = 0;
+    std::function<void(std::string_view)> listener;
 };
 State& state() {
     static State s;
@@ -34,12 +35,14 @@ void setEnabled(bool on) {
     }
 }
 
-bool enabled() { return state().enabled; }
+bool enabled() { return state().enabled || state().listener; }
+void setListener(std::function<void(std::string_view)> listener) { state().listener = std::move(listener); }
 void setStream(std::ostream* stream) { state().stream = stream ? stream : &std::cout; }
 void setClock(std::function<void(double&, long&)> clock) { state().clock = std::move(clock); }
 
 void emit(std::string_view what) {
     State& s = state();
+    if (s.listener) s.listener(what);
     if (!s.enabled) return;
     double t = 0;
     long f = 0;

@@ -9,7 +9,12 @@ namespace ob::trace {
 
 /// Off by default. Turning it on also mirrors log lines at info and above as "log <level> <text>".
 void setEnabled(bool enabled);
+/// Lines are printed, or a listener wants them: callers build a line only when this is true.
 bool enabled();
+
+/// One in-process reader of every line's `what` (the autoplay bot counts shots and kills with it),
+/// whether or not lines are printed. An empty function removes it.
+void setListener(std::function<void(std::string_view what)> listener);
 
 /// Where lines go; standard output unless a test redirects them.
 void setStream(std::ostream* stream);

@@ -1,6 +1,7 @@
 #include "engine/input/input_script.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -176,6 +177,58 @@ bool loadInputScript(const std::string& path, InputScript& out, std::string& err
     return readScript(doc, path, out, error);
 }
 
+namespace {
+
+std::string exact(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+std::string exact(float v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
+}
+
+std::string quoted(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+}  // namespace
+
+std::string formatScriptAction(const ScriptAction& a) {
+    std::string out = "- {at: " + exact(a.at) + ", " + kindName(a.kind) + ": ";
+    switch (a.kind) {
+        case ScriptAction::Kind::Tap:
+            out += quoted(a.name);
+            break;
+        case ScriptAction::Kind::Press:
+        case ScriptAction::Kind::Button:
+            out += quoted(a.name) + ", hold: " + exact(a.hold);
+            break;
+        case ScriptAction::Kind::Drag:
+            out += quoted(a.name) + ", by: [" + exact(a.by.x) + ", " + exact(a.by.y) + "], over: " + exact(a.over);
+            break;
+        case ScriptAction::Kind::Key:
+            out += std::string(keyCodeName(a.key)) + ", hold: " + exact(a.hold);
+            break;
+        case ScriptAction::Kind::Axis:
+            out += quoted(a.name) + ", value: " + exact(a.value);
+            if (a.hold >= 0.0) out += ", hold: " + exact(a.hold);
+            break;
+        case ScriptAction::Kind::Quit:
+            out += "true";
+            break;
+    }
+    return out + "}";
+}
+
 // --- player ---
 
 InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script)
@@ -184,6 +237,12 @@ InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script)
 }
 
 InputScriptPlayer::~InputScriptPlayer() {
+    if (record_.is_open() && !recordedQuit_) {
+        ScriptAction quit;
+        quit.kind = ScriptAction::Kind::Quit;
+        quit.at = lastNow_;
+        record_ << formatScriptAction(quit) << '\n';
+    }
     engine_.removeSystem(this);
     if (!restored_) InputSystem::of(engine_).endScripted(previous_);
 }
@@ -206,7 +265,36 @@ void InputScriptPlayer::missingName(const ScriptAction& a, const char* what) con
                " named \"", a.name, "\" in the input map");
 }
 
+double InputScriptPlayer::now() const { return started_ ? engine_.clockNow() - t0_ : 0.0; }
+
+void InputScriptPlayer::queue(ScriptAction a) {
+    a.at = now();
+    // After the actions already due, so two queued in one frame keep their order.
+    auto at = std::upper_bound(script_.actions.begin() + std::ptrdiff_t(next_), script_.actions.end(), a.at,
+                               [](double t, const ScriptAction& x) { return t < x.at; });
+    script_.actions.insert(at, std::move(a));
+}
+
+bool InputScriptPlayer::recordTo(const std::string& path, std::string& error) {
+    record_.open(path, std::ios::out | std::ios::trunc);
+    if (!record_) {
+        error = path + ": cannot be written";
+        return false;
+    }
+    record_ << "# Recorded by outbreak --record; replay with the same --seed and --fixed-dt.\n";
+    return true;
+}
+
 void InputScriptPlayer::start(const ScriptAction& a, double now) {
+    if (record_.is_open()) {
+        ScriptAction played = a;
+        played.at = now;
+        record_ << formatScriptAction(played) << '\n';
+        if (a.kind == ScriptAction::Kind::Quit) {
+            recordedQuit_ = true;
+            record_.flush();
+        }
+    }
     ScriptedInput& in = InputSystem::of(engine_).scripted();
     Active act{a, now, now + std::max(0.0, a.hold)};
     switch (a.kind) {
@@ -281,6 +369,7 @@ void InputScriptPlayer::platformEvents(Engine& engine) {
         t0_ = engine.clockNow();
     }
     const double now = engine.clockNow() - t0_;
+    lastNow_ = now;
     // Holds that are over end before new actions start, so a release and a press of one key in the
     // same frame read as a new press. One pass that keeps the order: many holds may end in one frame.
     ScriptedInput& in = InputSystem::of(engine).scripted();

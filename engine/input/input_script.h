@@ -17,6 +17,7 @@
 // is not there, or a button or axis that the input map lacks, logs an error (a `log error` line in the
 // trace) and the script goes on.
 #include <glm/glm.hpp>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ struct InputScript {
 bool parseInputScript(std::string_view text, const std::string& fileName, InputScript& out,
                       std::string& error);
 bool loadInputScript(const std::string& path, InputScript& out, std::string& error);
+/// One action as a line of a script (`- {at: ..., ...}`), read back exactly as it is: times and values
+/// keep every digit, so a replay starts it in the same frame.
+std::string formatScriptAction(const ScriptAction& a);
 
 /// Plays a script: joins the engine's frame, makes the scripted input the active source while it plays
 /// (the previous source comes back when the last action is over), and applies each action in the first
@@ -61,6 +65,16 @@ class InputScriptPlayer final : public EngineSystem {
 
     /// Every action has run and nothing is still held.
     bool finished() const { return next_ >= script_.actions.size() && active_.empty(); }
+
+    /// Seconds since the first frame played (0 before it): the `at` of an action queued now.
+    double now() const;
+    /// Adds an action that starts in this frame's turn of the player (the bot's way in: it decides in
+    /// its own system, before the player's). Its `at` becomes now().
+    void queue(ScriptAction a);
+    /// --record: every action started from now on is also written to `path` as a script line, and a
+    /// `quit` at the last frame's time ends the file when the player goes (unless a quit was played).
+    /// False when the file cannot be written.
+    bool recordTo(const std::string& path, std::string& error);
 
     void platformEvents(Engine& engine) override;
 
@@ -87,6 +101,9 @@ class InputScriptPlayer final : public EngineSystem {
     std::size_t next_ = 0;
     std::vector<Active> active_;
     int nextFinger_ = 100;  // far from the ids of real fingers
+    std::ofstream record_;
+    bool recordedQuit_ = false;
+    double lastNow_ = 0.0;
 };
 
 /// Loads the script at `path` and starts playing it; nullptr with `error` ("file:line:column: what") when

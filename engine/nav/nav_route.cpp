@@ -405,4 +405,28 @@ bool NavWorld::calculatePath(const glm::vec3& from, const glm::vec3& to, NavMesh
     return true;
 }
 
+bool NavWorld::walkPath(const glm::vec3& from, const glm::vec3& to, float reach, std::vector<glm::vec3>& corners) {
+    corners.clear();
+    Impl& impl = navImplOf(*this);
+    if (!(reach > 0.0f) || !impl.ensureMesh()) return false;
+    static thread_local dtQueryFilter walking;
+    walking.setIncludeFlags(kPolyWalk);
+    walking.setExcludeFlags(kPolyLink | kPolyDisabled);
+    const dtQueryFilter* filter = &walking;
+    const float ext[3] = {reach, reach, reach};
+    const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+    dtPolyRef startRef = 0, endRef = 0;
+    static thread_local Route route;
+    if (dtStatusFailed(impl.query->findNearestPoly(a, ext, filter, &startRef, route.start)) || !startRef ||
+        dtStatusFailed(impl.query->findNearestPoly(b, ext, filter, &endRef, route.end)) || !endRef)
+        return false;
+    if (!findRoute(*impl.query, *filter, startRef, endRef, route)) return false;
+    static thread_local float points[kMaxCorners * 3];
+    int n = 0;
+    impl.query->findStraightPath(route.start, route.end, route.polys, route.count, points, nullptr, nullptr, &n,
+                                 kMaxCorners, 0);
+    for (int i = 0; i < n; ++i) corners.push_back(toVec(&points[i * 3]));
+    return n > 0;
+}
+
 }  // namespace ob

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/nav/nav_mesh_settings.h"
@@ -78,6 +79,12 @@ class NavWorld : public EngineSystem {
     /// `to` cannot be reached (the path ends nearest to it), PathInvalid when either end is off the
     /// mesh or there is no mesh. True unless the path is invalid.
     bool calculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& out);
+
+    /// Corners of a walking path (no off-mesh links) from the walkable point nearest `from` toward the
+    /// one nearest `to`, each searched within `reach` metres; `corners` starts at the start point. A path
+    /// that cannot reach `to` ends where it gets nearest. False, with no corners, when either end is off
+    /// the mesh. `corners` keeps its capacity, so a caller that plans often need not allocate.
+    bool walkPath(const glm::vec3& from, const glm::vec3& to, float reach, std::vector<glm::vec3>& corners);
 
     const NavWorldStats& stats() const;
     const NavWorldDef& def() const;
