@@ -27,7 +27,8 @@ void setEnabled(bool on) {
     s.enabled = on;
     if (on) {
         s.logSink = log::addSink([](LogLevel level, std::string_view text) {
-            if (level >= LogLevel::Info) emit(std::string("log ") + logLevelName(level) + " " + std::string(text));
+            if (level >= LogLevel::Info)
+                emit(std::string("log ") + logLevelName(level) + " " + std::string(text));
         });
     } else {
         log::removeSink(s.logSink);

@@ -22,7 +22,8 @@ void setStream(std::ostream* stream);
 /// The running engine tells the trace its real time and frame count.
 void setClock(std::function<void(double& realSeconds, long& frame)> clock);
 
-/// Writes one line when the trace is on; line breaks inside `what` are written as \n and \r. `what` is e.g. "raise Menu", "scene Boot", "pref gameCash=1000".
+/// Writes one line when the trace is on; line breaks inside `what` are written as \n and \r. `what` is e.g.
+/// "raise Menu", "scene Boot", "pref gameCash=1000".
 void emit(std::string_view what);
 
 }  // namespace ob::trace

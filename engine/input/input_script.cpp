@@ -213,7 +213,8 @@ std::string formatScriptAction(const ScriptAction& a) {
             out += quoted(a.name) + ", hold: " + exact(a.hold);
             break;
         case ScriptAction::Kind::Drag:
-            out += quoted(a.name) + ", by: [" + exact(a.by.x) + ", " + exact(a.by.y) + "], over: " + exact(a.over);
+            out += quoted(a.name) + ", by: [" + exact(a.by.x) + ", " + exact(a.by.y) +
+                   "], over: " + exact(a.over);
             break;
         case ScriptAction::Kind::Key:
             out += std::string(keyCodeName(a.key)) + ", hold: " + exact(a.hold);
@@ -237,12 +238,6 @@ InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script)
 }
 
 InputScriptPlayer::~InputScriptPlayer() {
-    if (record_.is_open() && !recordedQuit_) {
-        ScriptAction quit;
-        quit.kind = ScriptAction::Kind::Quit;
-        quit.at = lastNow_;
-        record_ << formatScriptAction(quit) << '\n';
-    }
     engine_.removeSystem(this);
     if (!restored_) InputSystem::of(engine_).endScripted(previous_);
 }
@@ -290,10 +285,7 @@ void InputScriptPlayer::start(const ScriptAction& a, double now) {
         ScriptAction played = a;
         played.at = now;
         record_ << formatScriptAction(played) << '\n';
-        if (a.kind == ScriptAction::Kind::Quit) {
-            recordedQuit_ = true;
-            record_.flush();
-        }
+        if (a.kind == ScriptAction::Kind::Quit) record_.flush();
     }
     ScriptedInput& in = InputSystem::of(engine_).scripted();
     Active act{a, now, now + std::max(0.0, a.hold)};
@@ -369,7 +361,6 @@ void InputScriptPlayer::platformEvents(Engine& engine) {
         t0_ = engine.clockNow();
     }
     const double now = engine.clockNow() - t0_;
-    lastNow_ = now;
     // Holds that are over end before new actions start, so a release and a press of one key in the
     // same frame read as a new press. One pass that keeps the order: many holds may end in one frame.
     ScriptedInput& in = InputSystem::of(engine).scripted();

@@ -16,8 +16,8 @@
 // `at` counts real seconds from the first frame after the script is installed. An action naming a widget that
 // is not there, or a button or axis that the input map lacks, logs an error (a `log error` line in the
 // trace) and the script goes on.
-#include <glm/glm.hpp>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,7 +58,7 @@ std::string formatScriptAction(const ScriptAction& a);
 /// (the previous source comes back when the last action is over), and applies each action in the first
 /// frame that reaches its time; the game sees it from the next frame. Destroy it before the engine.
 class InputScriptPlayer final : public EngineSystem {
-  public:
+public:
     InputScriptPlayer(Engine& engine, InputScript script);
     ~InputScriptPlayer() override;
     InputScriptPlayer(const InputScriptPlayer&) = delete;
@@ -71,14 +71,13 @@ class InputScriptPlayer final : public EngineSystem {
     /// Adds an action that starts in this frame's turn of the player (the bot's way in: it decides in
     /// its own system, before the player's). Its `at` becomes now().
     void queue(ScriptAction a);
-    /// --record: every action started from now on is also written to `path` as a script line, and a
-    /// `quit` at the last frame's time ends the file when the player goes (unless a quit was played).
-    /// False when the file cannot be written.
+    /// --record: every action started from now on is also written to `path` as a script line (a run
+    /// cut short by --frames replays with the same --frames). False when the file cannot be written.
     bool recordTo(const std::string& path, std::string& error);
 
     void platformEvents(Engine& engine) override;
 
-  private:
+private:
     struct Active {
         ScriptAction action;
         double start = 0.0, end = 0.0;
@@ -102,8 +101,6 @@ class InputScriptPlayer final : public EngineSystem {
     std::vector<Active> active_;
     int nextFinger_ = 100;  // far from the ids of real fingers
     std::ofstream record_;
-    bool recordedQuit_ = false;
-    double lastNow_ = 0.0;
 };
 
 /// Loads the script at `path` and starts playing it; nullptr with `error` ("file:line:column: what") when

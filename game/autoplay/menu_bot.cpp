@@ -1,45 +1,25 @@
 #include "game/autoplay/menu_bot.h"
 
+#include "game/autoplay/screen_probe.h"
+
 #include <cstdio>
 #include <iostream>
 #include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/input/input_system.h"
 #include "engine/core/transform.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace {
 
-constexpr std::string_view kCloneSuffix = "(Clone)";
-constexpr std::string_view kScreenSuffix = "_GUI(Clone)";
-// Shown over any screen and never the presenter's current one; the bot waits for it to go.
-constexpr std::string_view kOverlay = "LoadingAd_GUI(Clone)";
-
-bool endsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-std::string_view templateOf(std::string_view instance) {
-    return endsWith(instance, kCloneSuffix) ? instance.substr(0, instance.size() - kCloneSuffix.size())
-                                            : instance;
-}
-
-// The active object of that name inside the screen (several screens have a "PlayBtn").
-ob::GameObject* findInside(ob::GameObject& root, std::string_view name) {
-    if (!root.activeInHierarchy()) return nullptr;
-    if (root.name() == name) return &root;
-    for (ob::Transform* child : root.transform().children())
-        if (ob::GameObject* found = findInside(child->gameObject(), name)) return found;
-    return nullptr;
-}
+using autoplay::findInside;
+using autoplay::templateOf;
 
 // One line per event on standard output, in step with the --trace lines.
-void say(const std::string& line) {
-    std::cout << "autoplay " << line << '\n' << std::flush;
-}
+void say(const std::string& line) { std::cout << "autoplay " << line << '\n' << std::flush; }
 
 }  // namespace
 
@@ -60,7 +40,8 @@ const std::vector<MenuBot::Step>& MenuBot::route() {
     return kRoute;
 }
 
-MenuBot::MenuBot(ob::Engine& engine, Def def) : engine_(engine), def_(def), previous_(ob::InputSystem::of(engine).beginScripted()) {
+MenuBot::MenuBot(ob::Engine& engine, Def def)
+    : engine_(engine), def_(def), previous_(ob::InputSystem::of(engine).beginScripted()) {
     engine_.addSystem(this);
 }
 
@@ -69,15 +50,7 @@ MenuBot::~MenuBot() {
     ob::InputSystem::of(engine_).endScripted(previous_);
 }
 
-ob::GameObject* MenuBot::liveScreen() const {
-    const std::vector<ob::GameObject*> roots = engine_.rootObjects();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-        ob::GameObject* go = *it;
-        if (!go || go->destroyPending() || !go->activeInHierarchy()) continue;
-        if (endsWith(go->name(), kScreenSuffix) && go->name() != kOverlay) return go;
-    }
-    return nullptr;
-}
+ob::GameObject* MenuBot::liveScreen() const { return autoplay::topScreen(engine_); }
 
 void MenuBot::enter(ob::GameObject* screen, double now) {
     screen_ = screen;
@@ -106,18 +79,8 @@ void MenuBot::enter(ob::GameObject* screen, double now) {
 }
 
 bool MenuBot::tap(const char* button, std::string& why) {
-    ob::GameObject* go = screen_ ? findInside(*screen_, button) : nullptr;
-    ob::ui::UiSystem* ui = ob::ui::UiSystem::current();
-    if (!go || !ob::ui::rootCanvasOf(*go) || !ui) {
-        why = std::string("no ") + button;
-        return false;
-    }
-    const glm::vec2 centre = ob::ui::layoutOf(*go).canvasCenter() * ob::ui::screenScaleOf(*go);
-    ob::GameObject* target = ui->pointerTargetAt(centre);
-    if (target != go) {
-        why = std::string(button) + " is covered" + (target ? " by " + target->name() : std::string());
-        return false;
-    }
+    glm::vec2 centre;
+    if (!autoplay::tapPoint(screen_.get(), button, centre, why)) return false;
     ob::ScriptedInput& in = ob::InputSystem::of(engine_).scripted();
     const int finger = nextFinger_++;
     in.touchDown(finger, centre);

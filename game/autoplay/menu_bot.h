@@ -1,5 +1,5 @@
 #pragma once
-// --autoplay: walks the menus like a player would, into level 1 and back out, and prints each screen it
+// --autoplay=menus: walks the menus like a player would, into level 1 and back out, and prints each screen it
 // reaches as "autoplay screen <instance name>". Buttons are tapped at their centre through the scripted
 // input and the UI's pointer routing, so a covered or missing button shows up as it would for a player.
 // Route: boot, menu, mode selection (missions), mission selection, level 1, loading, HUD, briefing,
@@ -16,7 +16,7 @@ class GameObject;
 }
 
 class MenuBot final : public ob::EngineSystem {
-  public:
+public:
     /// Timing of the walk, real seconds (the frame clock, so --fixed-dt and real time both work).
     struct Def {
         double tapDelay = 0.5;     ///< a new screen is left alone this long before its button is tapped
@@ -44,7 +44,7 @@ class MenuBot final : public ob::EngineSystem {
 
     void platformEvents(ob::Engine& engine) override;
 
-  private:
+private:
     struct Step {
         const char* screen;  ///< template name of the screen instance
         const char* button;  ///< object tapped there; nullptr: wait for the game to move on

@@ -38,7 +38,8 @@ void PlayTally::read(std::string_view what) {
         clip = reserve = -1;
     } else if (startsWith(what, "zombie ")) {
         // "zombie <name> hit <amount> <head|body> health <left>", "zombie <name> death <how>"
-        if (what.find(" hit ") != std::string_view::npos && what.find(" head health ") != std::string_view::npos)
+        if (what.find(" hit ") != std::string_view::npos &&
+            what.find(" head health ") != std::string_view::npos)
             ++headShots;
         else if (what.find(" death ") != std::string_view::npos)
             ++kills;

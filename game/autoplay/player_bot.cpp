@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string_view>
 
@@ -31,8 +30,8 @@ constexpr double kScreenWait = 60.0;  // ... or a screen with nothing to tap sta
 constexpr double kRoundWait = 600.0;  // a level or wave not over after this long is lost
 constexpr double kSensePeriod = 0.2;  // how often the bot looks around (periodic, like the zombies' sight)
 constexpr float kSightRange = 40.0f;
-constexpr float kKeepAway = 3.5f;     // closer than this it backs off while shooting
-constexpr float kCloseIn = 14.0f;     // farther than this it walks toward a zombie it sees
+constexpr float kKeepAway = 3.5f;  // closer than this it backs off while shooting
+constexpr float kCloseIn = 14.0f;  // farther than this it walks toward a zombie it sees
 constexpr int kLowHealth = 45;
 constexpr int kKitsPerLevel = 5;
 
@@ -54,7 +53,9 @@ glm::vec3 headOf(ZedraZombieStateManager& z) {
     return z.transform().position() + glm::vec3(0.0f, 1.6f, 0.0f);
 }
 
-glm::vec3 chestOf(ZedraZombieStateManager& z) { return z.transform().position() + glm::vec3(0.0f, 1.1f, 0.0f); }
+glm::vec3 chestOf(ZedraZombieStateManager& z) {
+    return z.transform().position() + glm::vec3(0.0f, 1.1f, 0.0f);
+}
 
 bool alive(ZedraZombieStateManager* z) {
     return z && z->isActiveAndEnabled() && !z->dying() && !z->gameObject().destroyPending();
@@ -75,7 +76,9 @@ PlayerBot::~PlayerBot() {
     engine_.removeSystem(this);
 }
 
-bool PlayerBot::recordTo(const std::string& path, std::string& error) { return input_->recordTo(path, error); }
+bool PlayerBot::recordTo(const std::string& path, std::string& error) {
+    return input_->recordTo(path, error);
+}
 
 void PlayerBot::say(const std::string& line) { std::cout << "autoplay " << line << '\n' << std::flush; }
 
@@ -141,7 +144,8 @@ void PlayerBot::onScreen(ob::GameObject* screen, double now) {
     lastTap_ = -1.0;
     lastWhy_.clear();
     const std::string_view name = autoplay::templateOf(screenName_);
-    if (inRound_ && name != "Gameplay_GUI" && name != "Pause_GUI" && name != "Settings_GUI") releaseControls();
+    if (inRound_ && name != "Gameplay_GUI" && name != "Pause_GUI" && name != "Settings_GUI")
+        releaseControls();
     if (name == "Complete_GUI" && inRound_) endRound(true, now);
     if (name == "GameOver_GUI" && inRound_) endRound(false, now);
     // Survival: the banner of the next wave closes the one fought.
@@ -182,8 +186,10 @@ void PlayerBot::endRound(bool won, double now) {
         allWon_ = false;
         tries_ = 0;
         // A level that cannot be won is left; survival ends at a wave lost for good.
-        if (survival) phase_ = Phase::Leaving;
-        else ++level_;
+        if (survival)
+            phase_ = Phase::Leaving;
+        else
+            ++level_;
     }
 }
 
@@ -205,7 +211,9 @@ void PlayerBot::act(double now) {
         }
         button = phase_ == Phase::Done ? "QuitBtn" : "PlayBtn";
     } else if (name == "ModeSelection_GUI") {
-        button = phase_ == Phase::Missions ? "MissionBtn" : phase_ == Phase::Survival ? "SurvivalBtn" : "BackBtn";
+        button = phase_ == Phase::Missions   ? "MissionBtn"
+                 : phase_ == Phase::Survival ? "SurvivalBtn"
+                                             : "BackBtn";
     } else if (name == "MissionSelection_GUI") {
         static thread_local std::string levelButton;
         levelButton = "Level" + std::to_string(level_);
@@ -220,7 +228,8 @@ void PlayerBot::act(double now) {
         button = "PlayBtn";
     } else if (name == "SurvivalWaveNum_GUI") {
         button = "PlayBtn";
-        if (onScreen >= kTapDelay && lastTap_ < 0.0 && phase_ == Phase::Survival) wave_ = LevelControl::currentSurvivalWaveNum;
+        if (onScreen >= kTapDelay && lastTap_ < 0.0 && phase_ == Phase::Survival)
+            wave_ = LevelControl::currentSurvivalWaveNum;
     } else if (name == "Complete_GUI") {
         LevelControl* lc = LevelControl::LevelControlInstance();
         const int levels = lc ? int(lc->playerMissionInfo.size()) : 0;
@@ -235,7 +244,15 @@ void PlayerBot::act(double now) {
         button = again ? "RetryBtn" : "MenuBtn";
         if (!again && phase_ == Phase::Survival) phase_ = Phase::Leaving;
     } else if (name == "Pause_GUI") {
-        if (phase_ == Phase::Leaving || phase_ == Phase::Done) {
+        if (abandon_) {
+            // Another try, or on to what comes next.
+            button = tries_ > 0 ? "RestartBtn" : "MenuBtn";
+            if (onScreen >= kTapDelay && tap(button)) {
+                abandon_ = false;
+                lastTap_ = now;
+            }
+            return;
+        } else if (phase_ == Phase::Leaving || phase_ == Phase::Done) {
             button = "MenuBtn";
         } else if (soak && pauses_ % 5 == 4) {
             button = "RestartBtn";
@@ -263,7 +280,7 @@ void PlayerBot::act(double now) {
         }
         return;
     } else if (name == "Gameplay_GUI") {
-        if (phase_ == Phase::Leaving || phase_ == Phase::Done) {
+        if (phase_ == Phase::Leaving || phase_ == Phase::Done || abandon_) {
             button = "PauseBtn";
         } else {
             // Not before the briefing has gone (it stops the clock).
@@ -272,8 +289,11 @@ void PlayerBot::act(double now) {
                 startRound(now);
             if (inRound_) {
                 if (now - roundStart_ > kRoundWait) {
+                    // Too long: given up, through the pause screen.
                     endRound(false, now);
-                    button = "PauseBtn";
+                    abandon_ = true;
+                    enteredAt_ = now;
+                    return;
                 } else if (soak && now >= nextPause_) {
                     ++pauses_;
                     settingsSeen_ = false;
@@ -311,12 +331,15 @@ void PlayerBot::platformEvents(ob::Engine& engine) {
     const double now = input_->now();
     ob::GameObject* screen = autoplay::topScreen(engine);
     if (screen && screen != screen_.get()) onScreen(screen, now);
-    if (!screen && !screen_) {
+    if (!screen) {
+        // The boot splash, or a scene being swapped.
         if (screenName_.empty()) screenName_ = "Boot";
-        if (now > kScreenWait) stuck("no screen came up");
+        if (noScreenSince_ < 0.0) noScreenSince_ = now;
+        if (now - noScreenSince_ > kScreenWait) stuck("no screen came up");
         return;
     }
-    if (screen) act(now);
+    noScreenSince_ = -1.0;
+    act(now);
 }
 
 // --- in a level ---
@@ -326,7 +349,8 @@ bool PlayerBot::visible(const glm::vec3& eye, ZedraZombieStateManager& z, const 
     const float dist = glm::length(to);
     if (dist < 0.01f) return true;
     ob::RaycastHit hit;
-    if (!ob::PhysicsWorld::of(engine_).raycast(eye, to / dist, &hit, dist, ob::kAllLayers, ob::QueryTriggers::Ignore))
+    if (!ob::PhysicsWorld::of(engine_).raycast(eye, to / dist, &hit, dist, ob::kAllLayers,
+                                               ob::QueryTriggers::Ignore))
         return true;
     if (hit.distance >= dist - 0.4f) return true;
     // The first thing the ray meets is part of the zombie.
@@ -341,10 +365,13 @@ void PlayerBot::sense(double now) {
     CameraController* cam = pc ? pc->camController.get() : nullptr;
     if (!cam) return;
     const glm::vec3 eye = cam->transform().position();
-    zombies_ = engine_.findObjectsOfType<ZedraZombieStateManager>();
+    zombies_.clear();
+    for (ZedraZombieStateManager* z : engine_.findObjectsOfType<ZedraZombieStateManager>())
+        zombies_.emplace_back(z);
     ZedraZombieStateManager* best = nullptr;
     float bestDist = kSightRange;
-    for (ZedraZombieStateManager* z : zombies_) {
+    for (const ob::Ref<ZedraZombieStateManager>& ref : zombies_) {
+        ZedraZombieStateManager* z = ref.get();
         if (!alive(z)) continue;
         const float d = glm::length(z->transform().position() - eye);
         if (d < bestDist && (visible(eye, *z, headOf(*z)) || visible(eye, *z, chestOf(*z)))) {
@@ -384,7 +411,8 @@ void PlayerBot::steer(float dt, const glm::vec3& lookAt, bool pitchToo) {
 void PlayerBot::fight(double now, float dt) {
     VantorFPSController* pc = VantorFPSController::Instance.get();
     CameraController* cam = pc ? pc->camController.get() : nullptr;
-    if (!pc || !cam || LevelControl::GameStatusPause || LevelControl::isMissionCompOrFailed || tally_.playerDead) {
+    if (!pc || !cam || LevelControl::GameStatusPause || LevelControl::isMissionCompOrFailed ||
+        tally_.playerDead) {
         releaseControls();
         return;
     }
@@ -426,19 +454,24 @@ void PlayerBot::fight(double now, float dt) {
         // The error settles over about half a second, to a small tremor.
         const float settle = float(std::exp(-(now - seenAt_) / 0.45));
         const glm::vec3 aim = head + aimOffset_ * std::max(settle, 0.08f);
-        if (now - seenAt_ >= def_.reaction) steer(dt, aim, true);
-        else releaseControls();
+        if (now - seenAt_ >= def_.reaction)
+            steer(dt, aim, true);
+        else
+            releaseControls();
         // Backs away while reloading ("behind cover": out of reach) or when it is close; closes in from far.
         float forward = 0.0f;
-        if (reloading || dist < kKeepAway) forward = -1.0f;
-        else if (dist > kCloseIn) forward = 0.6f;
+        if (reloading || dist < kKeepAway)
+            forward = -1.0f;
+        else if (dist > kCloseIn)
+            forward = 0.6f;
         move(forward, 0.0f);
         // Fires when the crosshair is on the head.
         const glm::vec3 view = cam->transform().forward();
         const glm::vec3 toHead = glm::normalize(head - eye);
         const float off = glm::degrees(std::acos(std::clamp(glm::dot(view, toHead), -1.0f, 1.0f)));
         const float allowed = glm::degrees(std::atan2(0.2f, std::max(dist, 0.5f)));
-        if (!reloading && tally_.clip != 0 && off < allowed && now >= nextShot_ && now - seenAt_ >= def_.reaction) {
+        if (!reloading && tally_.clip != 0 && off < allowed && now >= nextShot_ &&
+            now - seenAt_ >= def_.reaction) {
             nextShot_ = now + 0.18;
             ob::ScriptAction a;
             a.kind = Kind::Button;
@@ -452,7 +485,8 @@ void PlayerBot::fight(double now, float dt) {
     // Nobody in sight: walk the navmesh toward the nearest zombie left.
     ZedraZombieStateManager* nearest = nullptr;
     float nearestDist = 1e9f;
-    for (ZedraZombieStateManager* z : zombies_) {
+    for (const ob::Ref<ZedraZombieStateManager>& ref : zombies_) {
+        ZedraZombieStateManager* z = ref.get();
         if (!alive(z)) continue;
         const float d = glm::length(z->transform().position() - feet);
         if (d < nearestDist) {
@@ -469,10 +503,6 @@ void PlayerBot::fight(double now, float dt) {
     }
     if (now >= nextRoute_) {
         nextRoute_ = now + 1.0;
-        if (std::getenv("OB_BOT_DEBUG")) {
-            glm::vec3 zp = nearest->transform().position();
-            std::fprintf(stderr, "bot %.1f feet %.1f %.1f %.1f zombie %.1f %.1f %.1f route %zu state %d\n", now, feet.x, feet.y, feet.z, zp.x, zp.y, zp.z, route_.size(), int(nearest->currentZombieState));
-        }
         if (ob::NavWorld* nav = ob::NavWorld::find(engine_))
             nav->walkPath(feet, nearest->transform().position(), 3.0f, route_);
         routeAt_ = 0;
@@ -488,7 +518,8 @@ void PlayerBot::fight(double now, float dt) {
         nextFlank_ = now + 4.0;
         std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
         const float a = angle(rng_);
-        const glm::vec3 side = nearest->transform().position() + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 6.0f;
+        const glm::vec3 side =
+            nearest->transform().position() + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 6.0f;
         if (ob::NavWorld* nav = ob::NavWorld::find(engine_)) nav->walkPath(feet, side, 3.0f, route_);
         routeAt_ = 0;
         nextRoute_ = now + 4.0;
@@ -504,6 +535,8 @@ void PlayerBot::fight(double now, float dt) {
         lastPos_ = feet;
         lastMoveCheck_ = now;
     }
-    if (now < unstickUntil_) move(0.3f, unstickSide_);
-    else move(yawErr < 35.0f ? 1.0f : 0.2f, 0.0f);
+    if (now < unstickUntil_)
+        move(0.3f, unstickSide_);
+    else
+        move(yawErr < 35.0f ? 1.0f : 0.2f, 0.0f);
 }

@@ -27,10 +27,10 @@ struct ScriptAction;
 class ZedraZombieStateManager;
 
 class PlayerBot final : public ob::EngineSystem {
-  public:
+public:
     struct Def {
-        uint64_t seed = 1;     ///< the bot's own generator (aim error, reaction): never the game's
-        int lastWave = 5;      ///< survival is played until this wave is survived
+        uint64_t seed = 1;      ///< the bot's own generator (aim error, reaction): never the game's
+        int lastWave = 5;       ///< survival is played until this wave is survived
         int triesPerLevel = 3;  ///< a lost level or wave is tried again this many times in all
         /// > 0: the soak: the whole tour again and again (with pauses, restarts and settings changes)
         /// until this many seconds of game clock have passed, then quit at the next menu.
@@ -53,7 +53,7 @@ class PlayerBot final : public ob::EngineSystem {
 
     void platformEvents(ob::Engine& engine) override;
 
-  private:
+private:
     enum class Phase { Missions, Survival, Leaving, Done };
 
     void onScreen(ob::GameObject* screen, double now);
@@ -94,16 +94,18 @@ class PlayerBot final : public ob::EngineSystem {
     std::string screenName_;
     double enteredAt_ = 0.0;
     double lastTap_ = -1.0;
+    double noScreenSince_ = -1.0;
     std::string lastWhy_;
 
     bool inRound_ = false;
+    bool abandon_ = false;  // a round given up: leave it through the pause screen
     double roundStart_ = 0.0;
     double nextPause_ = 0.0;  // soak: when the next pause comes
     int pauses_ = 0;
     bool settingsSeen_ = false;  // this pause went to the settings already
 
     // sensing, refreshed every sensePeriod
-    std::vector<ZedraZombieStateManager*> zombies_;
+    std::vector<ob::Ref<ZedraZombieStateManager>> zombies_;  // Refs: a reload may destroy them between looks
     ob::Ref<ZedraZombieStateManager> target_;
     bool targetSeen_ = false;
     double nextSense_ = 0.0;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(ProgramTest, AutoplayWalksTheMenusIntoALevelAndBackThenQuits) {
     // A fresh store: the walk starts at the menu of a first start.
     std::string store = tempPath("program_autoplay_prefs.sqlite");
     std::remove(store.c_str());
-    Outcome r = run("--headless --autoplay --fixed-dt 0.02 --frames 3000 --prefs " + store);
+    Outcome r = run("--headless --autoplay=menus --fixed-dt 0.02 --frames 3000 --prefs " + store);
     EXPECT_EQ(r.status, 0) << r.out;
     std::size_t at = 0;
     for (const char* line :
@@ -96,6 +97,36 @@ TEST_F(ProgramTest, AutoplayWalksTheMenusIntoALevelAndBackThenQuits) {
         at = r.out.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << r.out;
     }
+}
+
+std::vector<std::string> traceLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        std::size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        if (out.compare(at, 6, "trace ") == 0) lines.push_back(out.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(ProgramTest, TheBotWinsTheFirstLevelAndItsRecordingReplaysToTheSameTrace) {
+    const std::string a = tempPath("program_bot_a.sqlite"), b = tempPath("program_bot_b.sqlite");
+    const std::string record = tempPath("program_bot_record.yaml");
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+    // Far enough for level 1 to be won and level 2 begun.
+    const std::string common = " --headless --fixed-dt 0.02 --seed 7 --trace --frames 2400";
+    Outcome played = run("--autoplay --record " + record + common + " --prefs " + a);
+    EXPECT_NE(played.out.find("autoplay level 1 won in "), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find(" head shots "), std::string::npos);
+    Outcome replayed = run("--input-script " + record + common + " --prefs " + b);
+    EXPECT_EQ(replayed.status, 0) << replayed.out;
+    const std::vector<std::string> x = traceLines(played.out), y = traceLines(replayed.out);
+    ASSERT_GT(x.size(), 100u);
+    ASSERT_EQ(x.size(), y.size());
+    for (std::size_t i = 0; i < x.size(); ++i) ASSERT_EQ(x[i], y[i]) << "line " << i + 1;
 }
 
 TEST_F(ProgramTest, ScreenshotRendersOffscreenAndWritesAPng) {
