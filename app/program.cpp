@@ -92,8 +92,9 @@ int runProgram(const std::vector<std::string>& args, const ProgramDef& def) {
     bool headless = o.headless;
     bool autoplay = o.autoplay;
     if (!headless && !offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        ob::log::info("no display: the bot plays headless, stepped at 0.02 s (pass --screenshot FILE to render "
-                      "offscreen)");
+        ob::log::info(
+            "no display: the bot plays headless, stepped at 0.02 s (pass --screenshot FILE to render "
+            "offscreen)");
         headless = true;
         autoplay = true;
         // As fast as the machine goes: the whole tour in a few minutes, the same on every run.

@@ -149,11 +149,18 @@ void PlayerBot::onScreen(ob::GameObject* screen, double now) {
     if (name == "Complete_GUI" && inRound_) endRound(true, now);
     if (name == "GameOver_GUI" && inRound_) endRound(false, now);
     // Survival: the banner of the next wave closes the one fought.
-    if (name == "SurvivalWaveNum_GUI" && inRound_) endRound(true, now);
+    if (name == "SurvivalWaveNum_GUI" && inRound_) {
+        // A banner with the same wave is the reload into it (after a mid-level advance), not its end.
+        if (LevelControl::currentSurvivalWaveNum > wave_)
+            endRound(true, now);
+        else
+            inRound_ = false;
+    }
 }
 
 void PlayerBot::startRound(double now) {
     inRound_ = true;
+    fightTapped_ = false;
     roundStart_ = now;
     tally_.restart();
     kitsUsed_ = 0;
@@ -228,8 +235,6 @@ void PlayerBot::act(double now) {
         button = "PlayBtn";
     } else if (name == "SurvivalWaveNum_GUI") {
         button = "PlayBtn";
-        if (onScreen >= kTapDelay && lastTap_ < 0.0 && phase_ == Phase::Survival)
-            wave_ = LevelControl::currentSurvivalWaveNum;
     } else if (name == "Complete_GUI") {
         LevelControl* lc = LevelControl::LevelControlInstance();
         const int levels = lc ? int(lc->playerMissionInfo.size()) : 0;
@@ -284,8 +289,10 @@ void PlayerBot::act(double now) {
             button = "PauseBtn";
         } else {
             // Not before the briefing has gone (it stops the clock).
+            // In survival, a wave starts with its banner's FIGHT!.
+            const bool survival = phase_ == Phase::Survival;
             if (!inRound_ && LevelControl::isInGamePlayState && !LevelControl::isMissionCompOrFailed &&
-                engine_.time().timeScale() > 0.0f && onScreen > 0.1)
+                engine_.time().timeScale() > 0.0f && onScreen > 0.1 && (!survival || fightTapped_))
                 startRound(now);
             if (inRound_) {
                 if (now - roundStart_ > kRoundWait) {
@@ -320,7 +327,14 @@ void PlayerBot::act(double now) {
     }
     if (onScreen < kTapDelay) return;
     if (lastTap_ < 0.0 || now - lastTap_ >= kRetapAfter) {
-        if (tap(button)) lastTap_ = now;
+        if (tap(button)) {
+            lastTap_ = now;
+            // FIGHT!: the wave on the banner is the one fought next.
+            if (name == "SurvivalWaveNum_GUI") {
+                fightTapped_ = true;
+                wave_ = LevelControl::currentSurvivalWaveNum;
+            }
+        }
     }
     if (onScreen > kTapDelay + kButtonWait && lastTap_ < 0.0) stuck(lastWhy_);
     if (onScreen > kScreenWait) stuck(std::string(button) + " does nothing");

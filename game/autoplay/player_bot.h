@@ -98,7 +98,9 @@ private:
     std::string lastWhy_;
 
     bool inRound_ = false;
-    bool abandon_ = false;  // a round given up: leave it through the pause screen
+    bool abandon_ = false;
+    bool fightTapped_ = false;  // survival: the wave banner's FIGHT! was tapped  // a round given up: leave
+                                // it through the pause screen
     double roundStart_ = 0.0;
     double nextPause_ = 0.0;  // soak: when the next pause comes
     int pauses_ = 0;
