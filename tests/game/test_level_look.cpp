@@ -207,7 +207,7 @@ TEST_F(LevelLookSetting, AHitOnAZombieLeavesABloodStainAndWithEffectsOffNone) {
         eye.transform().setPosition(p + glm::vec3(0, 3, 0));
         eye.transform().lookAt(p + glm::vec3(0, 0, 0.001f));
     };
-    const auto redAtCentre = [this](const ob::Image& shot) {
+    const auto redAtCentre = [](const ob::Image& shot) {
         int n = 0;
         for (int y = kHeight / 2 - 10; y < kHeight / 2 + 10; ++y)
             for (int x = kWidth / 2 - 10; x < kWidth / 2 + 10; ++x) {
