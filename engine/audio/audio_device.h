@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/heard_voice.h"
 #include "engine/core/handle_pool.h"
 
 namespace ob {
@@ -24,6 +26,13 @@ struct VoiceParams {
     float minDistance = 1.0f;    ///< metres; full volume inside it
     float maxDistance = 500.0f;  ///< metres; no further fall-off beyond it
 };
+
+/// How loud a placed voice is at `distance` metres: full inside minDistance, then inverse with distance,
+/// no further fall-off beyond maxDistance (OpenAL's clamped inverse model, rolloff 1).
+inline float distanceFallOff(float distance, float minDistance, float maxDistance) {
+    const float d = glm::clamp(distance, minDistance, glm::max(maxDistance, minDistance));
+    return minDistance / (minDistance + (d - minDistance));
+}
 
 /// Voice ids: a device's voice-pool handle packed as slot index (low 16 bits) and generation (high 16
 /// bits); 0 is no voice.
@@ -66,6 +75,9 @@ public:
     virtual int sampleRate() const { return 0; }
     /// Voices allocated right now (playing, paused or finished but not yet freed).
     virtual int voiceCount() const = 0;
+    /// What each playing voice sounds like at the listener, appended to `out`; only the null device
+    /// keeps this record (a mixing device is heard through its output).
+    virtual void heard(std::vector<HeardVoice>& /*out*/) const {}
 };
 
 /// Counts time only; never fails.

@@ -90,6 +90,12 @@ int AudioSystem::voiceCount() const {
     return device_->voiceCount();
 }
 
+std::vector<HeardVoice> AudioSystem::heard() const {
+    std::vector<HeardVoice> out;
+    device_->heard(out);
+    return out;
+}
+
 void AudioSystem::render(Engine& engine) {
     // Sound runs in real time: the time scale does not slow it.
     device_->advance(engine.time().unscaledDeltaTime);

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/heard_voice.h"
 #include "engine/core/engine.h"
 
 namespace ob {
@@ -70,6 +71,9 @@ class AudioSystem final : public EngineSystem {
     int loopbackRate() const;
     /// Voices in use: playing, paused, or finished and not yet freed (freed at the next frame).
     int voiceCount() const;
+    /// Every playing voice as the listener hears it now (as of the last frame step): on the null device
+    /// only; empty on devices that mix.
+    std::vector<HeardVoice> heard() const;
 
     /// The frame step: counts time on the null device, follows the listener, updates every playing
     /// source and frees what has finished.

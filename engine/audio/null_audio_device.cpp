@@ -20,6 +20,8 @@ public:
         v.length = clip.length();
         v.pitch = params.pitch;
         v.loop = params.loop;
+        v.clip = &clip;
+        v.params = params;
         v.state = VoiceState::Playing;
         return voices_.add(v);
     }
@@ -28,6 +30,7 @@ public:
         if (Voice* v = voices_.find(id)) {
             v->pitch = params.pitch;
             v->loop = params.loop;
+            v->params = params;
         }
     }
 
@@ -59,6 +62,16 @@ public:
     void setMasterGain(float) override {}
     int voiceCount() const override { return int(voices_.liveCount()); }
 
+    void heard(std::vector<HeardVoice>& out) const override {
+        voices_.forEach([&out](const Voice& v) {
+            if (v.state != VoiceState::Playing) return;
+            const VoiceParams& p = v.params;
+            out.push_back({v.clip, p.position,
+                           p.gain * distanceFallOff(glm::length(p.position), p.minDistance, p.maxDistance),
+                           p.loop});
+        });
+    }
+
 private:
     struct Voice {
         VoiceState state = VoiceState::Stopped;
@@ -66,6 +79,8 @@ private:
         double length = 0.0;
         float pitch = 1.0f;
         bool loop = false;
+        const AudioClip* clip = nullptr;
+        VoiceParams params;
     };
 
     int maxVoices_;

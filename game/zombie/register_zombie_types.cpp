@@ -89,7 +89,14 @@ void registerRecords() {
         .field("fadeDuration", &ZedraZombieHealth::fadeDuration);
     registerRecord<ZedraZombieSFX>("ZedraZombieSFX")
         .field("_hurtSFX", &ZedraZombieSFX::_hurtSFX)
-        .field("_attackSFX", &ZedraZombieSFX::_attackSFX);
+        .field("_attackSFX", &ZedraZombieSFX::_attackSFX)
+        .field("_groanSFX", &ZedraZombieSFX::_groanSFX)
+        .field("_footstepSFX", &ZedraZombieSFX::_footstepSFX)
+        .field("groanDelayMin", &ZedraZombieSFX::groanDelayMin)
+        .field("groanDelayMax", &ZedraZombieSFX::groanDelayMax)
+        .field("strideLength", &ZedraZombieSFX::strideLength)
+        .field("hearFullWithin", &ZedraZombieSFX::hearFullWithin)
+        .field("hearFadeUntil", &ZedraZombieSFX::hearFadeUntil);
 }
 
 void registerCallbacks() {

@@ -160,6 +160,7 @@ void ZedraZombieStateManager::onDestroy() {
 
 void ZedraZombieStateManager::onPhysicsStep() {
     if (currentZombieState == ZombieStates::Die) return;
+    ZombieSFX.Tick(ob::Time::kFixedDeltaTime);
     ZombieHealthStats.ZombieGotHit();
     if (ZombieHealthStats.DisableMotion || ZombieHealthStats.cooldown) return;
     identifyState();

@@ -1,5 +1,7 @@
 #include "game/zombie/zombie_health.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -88,10 +90,18 @@ ob::Routine ZedraZombieHealth::FadeOnDeath() {
 }
 
 void ZedraZombieSFX::Initialize(ob::Transform& t) {
+    static uint64_t nextVoice = 1;
     _Zedra = t;
     _source = &t.gameObject().addComponent<ob::AudioSource>();
     _source->playOnAwake = false;
     _source->spatialBlend = 1.0f;
+    _source->minDistance = hearFullWithin;
+    _source->maxDistance = hearFadeUntil;
+    random_.seed(nextVoice++);
+    // The first groan comes at a different moment for each zombie, so a crowd does not moan in chorus.
+    untilGroan_ = random_.range(0.0f, groanDelayMax);
+    lastPosition_ = t.position();
+    walked_ = 0.0f;
 }
 
 void ZedraZombieSFX::PlaySFX(ob::AudioClip* clip) {
@@ -101,6 +111,29 @@ void ZedraZombieSFX::PlaySFX(ob::AudioClip* clip) {
 void ZedraZombieSFX::playRandom(const std::vector<ob::Ref<ob::AudioClip>>& clips) {
     if (clips.empty()) return;
     PlaySFX(clips[std::size_t(ob::gameRandom().range(0, int(clips.size())))].get());
+}
+
+ob::AudioClip* ZedraZombieSFX::pick(const std::vector<ob::Ref<ob::AudioClip>>& clips) {
+    if (clips.empty()) return nullptr;
+    return clips[std::size_t(random_.range(0, int(clips.size())))].get();
+}
+
+void ZedraZombieSFX::Tick(float dt) {
+    ob::Transform* t = _Zedra.get();
+    if (!t) return;
+    untilGroan_ -= dt;
+    if (untilGroan_ <= 0.0f) {
+        untilGroan_ = random_.range(groanDelayMin, groanDelayMax);
+        PlaySFX(pick(_groanSFX));
+    }
+    const glm::vec3 at = t->position();
+    const glm::vec2 moved(at.x - lastPosition_.x, at.z - lastPosition_.z);
+    lastPosition_ = at;
+    walked_ += glm::length(moved);
+    if (walked_ >= strideLength) {
+        walked_ = std::fmod(walked_, strideLength);
+        PlaySFX(pick(_footstepSFX));
+    }
 }
 
 void ToggleZombieMotion::onStateEnter(ob::Animator& a, const ob::AnimatorStateInfo&, int) {

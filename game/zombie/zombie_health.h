@@ -8,6 +8,7 @@
 #include "engine/anim/state_callback.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
@@ -56,13 +57,31 @@ struct ZedraZombieHealth {
 struct ZedraZombieSFX {
     std::vector<ob::Ref<ob::AudioClip>> _hurtSFX;
     std::vector<ob::Ref<ob::AudioClip>> _attackSFX;
+    std::vector<ob::Ref<ob::AudioClip>> _groanSFX;     ///< now and then while alive
+    std::vector<ob::Ref<ob::AudioClip>> _footstepSFX;  ///< one per stride of ground covered
+    float groanDelayMin = 4.0f;  ///< seconds of game time between groans, drawn in [min, max]
+    float groanDelayMax = 9.0f;
+    float strideLength = 0.8f;    ///< metres walked between two steps
+    float hearFullWithin = 2.0f;  ///< metres: full volume inside it, fading with distance beyond
+    float hearFadeUntil = 40.0f;  ///< metres: no further fading beyond it
     ob::Ref<ob::Transform> _Zedra;
     ob::Ref<ob::AudioSource> _source;
 
+    /// Adds the zombie's own 3D source to `t`'s object.
     void Initialize(ob::Transform& t);
     void PlaySFX(ob::AudioClip* clip);
     /// One clip of the list, chosen uniformly; nothing for an empty list.
     void playRandom(const std::vector<ob::Ref<ob::AudioClip>>& clips);
+    /// One physics step of a living zombie: groans when their time comes, a step per stride walked.
+    void Tick(float dt);
+
+private:
+    // The zombie's own draws, so its voice does not shift the game's random sequence.
+    ob::Random random_{1};
+    float untilGroan_ = 0.0f;
+    float walked_ = 0.0f;
+    glm::vec3 lastPosition_{0.0f};
+    ob::AudioClip* pick(const std::vector<ob::Ref<ob::AudioClip>>& clips);
 };
 
 /// On the controller's hit states: holds "DisableMotion" while the state plays.

@@ -1,0 +1,100 @@
+// What the player hears of zombies: groans and steps come from where each zombie is, fading with its
+// distance from the camera, heard through the null device's record of every voice.
+#include <algorithm>
+
+#include "engine/audio/audio_system.h"
+#include "zombie_fixture.h"
+
+using namespace zombietest;
+
+namespace {
+
+class ZombieSounds : public ZombieTest {
+protected:
+    ZombieSounds() : audio(engine, {.device = ob::AudioDeviceKind::Null, .installClips = true}) {}
+
+    /// The player's ears: a camera at head height at `at`, facing +Z (x is to its right).
+    void ears(glm::vec3 at) {
+        ob::GameObject& cam = engine.createObject("Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition(at + glm::vec3(0, 1.7f, 0));
+    }
+
+    struct Loudest {
+        float gain = 0.0f;
+        glm::vec3 position{0.0f};
+        int frames = 0;  // frames on which one of the clips was heard
+    };
+    /// Steps `seconds` and keeps, per zombie, the loudest moment of any of its `clips` on the way.
+    std::vector<Loudest> listen(double seconds, const std::vector<ZedraZombieStateManager*>& zombies,
+                                std::vector<ob::Ref<ob::AudioClip>> ZedraZombieSFX::*clips) {
+        std::vector<Loudest> out(zombies.size());
+        for (int f = 0; f < int(seconds / kStep + 0.5); ++f) {
+            steps(1);
+            std::vector<bool> heardNow(zombies.size(), false);
+            for (const ob::HeardVoice& v : audio.heard())
+                for (std::size_t i = 0; i < zombies.size(); ++i) {
+                    const auto& list = zombies[i]->ZombieSFX.*clips;
+                    if (std::none_of(list.begin(), list.end(),
+                                     [&](const ob::Ref<ob::AudioClip>& c) { return c.get() == v.clip; }))
+                        continue;
+                    // Tell the zombies apart by the side they are heard from.
+                    const glm::vec3 at = zombies[i]->transform().position();
+                    if ((at.x < 0) != (v.position.x < 0)) continue;
+                    heardNow[i] = true;
+                    if (v.gain > out[i].gain) out[i] = {v.gain, v.position, out[i].frames};
+                }
+            for (std::size_t i = 0; i < zombies.size(); ++i) out[i].frames += heardNow[i];
+        }
+        return out;
+    }
+
+    ob::AudioSystem audio;
+};
+
+TEST_F(ZombieSounds, GroansComeFromEachZombiesPlaceAndFadeWithItsDistance) {
+    ground(40.0f);
+    ears({0, 0, 0});
+    ZedraZombieStateManager& near = zombie({-3, 0, 0});
+    ZedraZombieStateManager& far = zombie({25, 0, 0});
+    const auto heard = listen(12.0, {&near, &far}, &ZedraZombieSFX::_groanSFX);
+
+    ASSERT_GT(heard[0].frames, 0) << "the near zombie groaned";
+    ASSERT_GT(heard[1].frames, 0) << "the far zombie groaned";
+    EXPECT_NEAR(heard[0].position.x, -3.0f, 0.3f) << "from the left, where it stands";
+    EXPECT_NEAR(heard[1].position.x, 25.0f, 0.3f) << "from the right";
+    EXPECT_NEAR(heard[0].position.y, -1.7f, 0.3f) << "from below the ears";
+    // Full volume within 2 m, then inverse with distance.
+    EXPECT_NEAR(heard[0].gain, 2.0f / glm::length(heard[0].position), 0.05f);
+    EXPECT_NEAR(heard[1].gain, 2.0f / glm::length(heard[1].position), 0.02f);
+    EXPECT_GT(heard[0].gain, 5.0f * heard[1].gain);
+}
+
+TEST_F(ZombieSounds, AWalkingZombieIsHeardStepByStepAndAStandingOneNot) {
+    ground(40.0f);
+    ears({0, 0, 0});
+    player({0, 0, 0});
+    LevelControl::isInGamePlayState = true;
+    ZedraZombieStateManager& walker = zombie({-12, 0, 6});
+    steps(6);  // takes up the chase 100 ms after it came
+    LevelControl::isInGamePlayState = false;
+    ZedraZombieStateManager& standing = zombie({12, 0, 6}, 180.0f);  // waits for its senses
+    const glm::vec3 stoodAt = standing.transform().position();
+    const auto heard = listen(4.0, {&walker, &standing}, &ZedraZombieSFX::_footstepSFX);
+    EXPECT_EQ(walker.currentZombieState, ZombieStates::Chasing);
+    EXPECT_GT(heard[0].frames, 0) << "steps while it walks, from its side";
+    EXPECT_LT(glm::distance(standing.transform().position(), stoodAt), 0.1f);
+    EXPECT_EQ(heard[1].frames, 0) << "no steps from a zombie that stands";
+}
+
+TEST_F(ZombieSounds, ADeadZombieNoLongerGroans) {
+    ground(40.0f);
+    ears({0, 0, 0});
+    ZedraZombieStateManager& z = zombie({-3, 0, 0});
+    z.ZombieHealthStats.onDamage(kHeadShotDamage);
+    seconds(3.0);  // its death cry is over
+    const auto heard = listen(12.0, {&z}, &ZedraZombieSFX::_groanSFX);
+    EXPECT_EQ(heard[0].frames, 0);
+}
+
+}  // namespace
