@@ -27,7 +27,7 @@ constexpr double kTapDelay = 0.5;     // a new screen is left alone this long be
 constexpr double kRetapAfter = 1.0;   // a tap that changed nothing is tried again after this
 constexpr double kButtonWait = 8.0;   // give up when a button stays missing or covered this long
 constexpr double kScreenWait = 60.0;  // ... or a screen with nothing to tap stays up this long
-constexpr double kRoundWait = 600.0;  // a level or wave not over after this long is lost
+constexpr double kRoundWait = 300.0;  // a level or wave not over after this long is lost
 constexpr double kSensePeriod = 0.2;  // how often the bot looks around (periodic, like the zombies' sight)
 constexpr float kSightRange = 40.0f;
 constexpr float kKeepAway = 3.5f;  // closer than this it backs off while shooting
@@ -91,7 +91,8 @@ void PlayerBot::stuck(const std::string& why) {
 }
 
 int PlayerBot::exitStatus() {
-    if (finished_ && !failed_) return allWon_ ? 0 : 1;
+    // The soak asks only that the game held up: the bot went round and quit from the menu.
+    if (finished_ && !failed_) return allWon_ || def_.soakSeconds > 0.0 ? 0 : 1;
     if (!failed_) say("stopped on " + screenName_ + ": the run was not finished");
     return 1;
 }
@@ -148,6 +149,8 @@ void PlayerBot::onScreen(ob::GameObject* screen, double now) {
         releaseControls();
     if (name == "Complete_GUI" && inRound_) endRound(true, now);
     if (name == "GameOver_GUI" && inRound_) endRound(false, now);
+    // After the table's last level the game says every mission is cleared, in place of the banner.
+    if (name == "InfoMessage_GUI" && inRound_) endRound(true, now);
     // Survival: the banner of the next wave closes the one fought.
     if (name == "SurvivalWaveNum_GUI" && inRound_) {
         // A banner with the same wave is the reload into it (after a mid-level advance), not its end.
@@ -192,11 +195,9 @@ void PlayerBot::endRound(bool won, double now) {
     if (++tries_ >= def_.triesPerLevel) {
         allWon_ = false;
         tries_ = 0;
-        // A level that cannot be won is left; survival ends at a wave lost for good.
-        if (survival)
-            phase_ = Phase::Leaving;
-        else
-            ++level_;
+        // A level or wave lost for good is left; survival ends there, and in the missions
+        // the levels after a lost one stay locked, so survival comes next.
+        phase_ = survival ? Phase::Leaving : Phase::Survival;
     }
 }
 
@@ -206,6 +207,14 @@ void PlayerBot::act(double now) {
     const double onScreen = now - enteredAt_;
     const char* button = nullptr;  // what to tap here; nullptr: wait or play
     const bool soak = def_.soakSeconds > 0.0;
+    // The soak's time is up: back to the menu from wherever the bot is, and quit.
+    if (soak && now >= def_.soakSeconds && phase_ != Phase::Done && phase_ != Phase::Leaving) {
+        phase_ = Phase::Leaving;
+        if (inRound_) {
+            inRound_ = false;
+            releaseControls();
+        }
+    }
 
     if (name == "Menu_GUI") {
         if (phase_ == Phase::Leaving) phase_ = Phase::Done;
@@ -231,6 +240,10 @@ void PlayerBot::act(double now) {
             if (phase_ == Phase::Missions) phase_ = Phase::Survival;
             button = "BackBtn";
         }
+    } else if (name == "InfoMessage_GUI") {
+        // Every mission cleared: on to survival.
+        if (phase_ == Phase::Missions) phase_ = Phase::Survival;
+        button = "OkBtn";
     } else if (name == "Objective_GUI") {
         button = "PlayBtn";
     } else if (name == "SurvivalWaveNum_GUI") {
