@@ -37,7 +37,7 @@ bool hudUp(ob::Engine& engine) {
 }
 
 // Goal: under 30 ms.
-void BM_SceneReload(benchmark::State& state) {
+void reloadLevel(benchmark::State& state, int level) {
     ob::registerEngineTypes();
     ob::registerPhysicsTypes();
     ob::registerNavTypes();
@@ -68,7 +68,7 @@ void BM_SceneReload(benchmark::State& state) {
         }
         engine.stepFrames(2, 1.0 / 60.0);
         ModeSelectionManager::currentMode = "MissionMode";
-        LevelControl::currentLevelNum = 1;
+        LevelControl::currentLevelNum = level;
         int frames = 0;
         for (auto _ : state) {
             GameEventsManager::Instance()->Restart->Raise();
@@ -86,6 +86,10 @@ void BM_SceneReload(benchmark::State& state) {
     }
     ob::prefs::setStore(nullptr);
 }
+void BM_SceneReload(benchmark::State& state) { reloadLevel(state, 1); }
+// The busiest level: the full town and its 20 zombies made again.
+void BM_SceneReloadLevel10(benchmark::State& state) { reloadLevel(state, 10); }
 BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneReloadLevel10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
