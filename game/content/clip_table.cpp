@@ -1,4 +1,4 @@
-// The game's 35 synthesised clips: name, channels, length, level, noise seed, generator and a one-line
+// The game's 36 synthesised clips: name, channels, length, level, noise seed, generator and a one-line
 // makeup. Scene data and game code name them by these names ("audio/<name>"); the lengths are what the
 // generators make, so the null device times a clip right without making it.
 #include "engine/audio/clip_recipe.h"
@@ -82,6 +82,8 @@ std::vector<ob::ClipRecipe> gameClipRecipes() {
         {"menu_music", 2, 32.0f, 0.6f, 501, menuMusic,
          "32 s A minor loop at 120 bpm: saw pads, plucked bass pulse, heartbeat kick, snare and hats, "
          "echoing bell tune, dark wind (stereo)"},
+        {"chase_music", 2, 8.0f, 0.55f, 502, chaseMusic,
+         "8 s A minor loop at 120 bpm under a chase: racing lub-dub heartbeat, eighth-note plucked bass, dark pad (stereo)"},
     };
     // clang-format on
 }

@@ -34,6 +34,9 @@ Mono playerHit(Noise& noise);
 Mono playerDeath(Noise& noise);
 Mono killLine(Noise& noise, int variant);
 
+// synth_chase.cpp
+Mono chaseMusic(Noise& noise);
+
 // synth_ui.cpp
 Mono buttonClick(Noise& noise);
 Mono buttonComplete(Noise& noise);

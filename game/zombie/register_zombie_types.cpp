@@ -7,6 +7,7 @@
 #include "engine/reflect/registry.h"
 #include "engine/render/register_render_types.h"
 #include "game/extras/barricade.h"
+#include "game/zombie/chase_music.h"
 #include "game/zombie/audio_target.h"
 #include "game/zombie/blood_decal.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
@@ -165,6 +166,7 @@ void registerZombieTypes() {
     AIDamageRegion::registerType();
     OffMeshLinkIdentifier::registerType();
     ChangeZombieState::registerType();
+    ChaseMusic::registerType();
     DropItems::registerType();
     EnemyEffectsManager::registerType();
     BloodSpreadCS::registerType();

@@ -89,7 +89,24 @@ ob::Transform* ZedraZombieStateManager::headBone() {
     return anim ? anim->getBoneTransform(ob::HumanBone::Head) : nullptr;
 }
 
+namespace {
+
+// Every zombie made and not yet destroyed; grows only when one is made, so a frame reads it freely.
+std::vector<ZedraZombieStateManager*>& liveZombies() {
+    static std::vector<ZedraZombieStateManager*> list;
+    return list;
+}
+
+}  // namespace
+
+bool ZedraZombieStateManager::anyChasing() {
+    for (ZedraZombieStateManager* z : liveZombies())
+        if (z->currentZombieState == ZombieStates::Chasing && z->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
 void ZedraZombieStateManager::onCreate() {
+    liveZombies().push_back(this);
     traceName_ = gameObject().name() + "#" + std::to_string(nextTraceNumber++);
     gameObject().setTag("ZedraZombie");
     ob::NavMeshAgent* agent = gameObject().getComponent<ob::NavMeshAgent>();
@@ -153,6 +170,7 @@ void ZedraZombieStateManager::onDisable() {
 }
 
 void ZedraZombieStateManager::onDestroy() {
+    std::erase(liveZombies(), this);
     // The marker is a top-level object of its own.
     if (ob::Transform* marker = chaseBehaviour.lastPlayerPosition.get())
         if (ob::Engine* e = ob::Engine::currentOrNull()) e->destroy(marker->gameObject());

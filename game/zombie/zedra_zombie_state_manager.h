@@ -92,6 +92,9 @@ class ZedraZombieStateManager : public ob::Component, public ZombieTarget {
     void onTriggerExit(ob::Collider& other) override;
     void onDestroy() override;
 
+    /// True while any living zombie of the running game is chasing something.
+    static bool anyChasing();
+
     static void registerType();
 
 private:

@@ -69,7 +69,7 @@ TEST(GameClips, EveryClipTheGameNamesExists) {
         "equip",        "melee_swing", "melee_hit",    "footstep_slow",    "footstep_fast",   "jump",
         "land",         "player_hit",  "player_death", "button_click",     "button_complete", "button_failed",
         "wave_start",   "wave_end",    "wave_finish",  "mission_complete", "mission_failed",  "menu_music",
-        "kill_line_1",  "kill_line_2"};
+        "kill_line_1",  "kill_line_2",  "chase_music"};
     for (const char* family : {"zombie_groan_", "zombie_bite_", "zombie_hurt_"})
         for (int v = 1; v <= 3; ++v) expected.push_back(family + std::to_string(v));
     for (const std::string& name : expected) EXPECT_NE(clipNamed(name), nullptr) << name;
@@ -95,6 +95,7 @@ constexpr LengthRule kLengths[] = {
     {"shot_", 0.2f, 1.2f},         {"empty_click", 0.05f, 0.3f},
     {"button_click", 0.03f, 0.3f}, {"footstep_", 0.1f, 0.5f},
     {"zombie_", 0.3f, 2.5f},       {"menu_music", 20.0f, 40.0f},
+    {"chase_music", 4.0f, 16.0f},
     {"mission_", 2.0f, 6.0f},      {"", 0.1f, 4.0f},
 };
 
@@ -102,7 +103,7 @@ TEST(GameClips, EveryClipIsHeardUnclippedAndASensibleLength) {
     for (const auto& clip : gameClips()) {
         SCOPED_TRACE(clip->name);
         EXPECT_EQ(clip->sampleRate, 44100);
-        EXPECT_EQ(clip->channels, clip->name == "menu_music" ? 2 : 1);
+        EXPECT_EQ(clip->channels, clip->name.ends_with("_music") ? 2 : 1);
         const LengthRule* rule =
             std::find_if(std::begin(kLengths), std::end(kLengths),
                          [&](const LengthRule& r) { return clip->name.rfind(r.prefix, 0) == 0; });
@@ -113,7 +114,7 @@ TEST(GameClips, EveryClipIsHeardUnclippedAndASensibleLength) {
         const auto full = std::count_if(clip->samples.begin(), clip->samples.end(),
                                         [](int16_t s) { return s >= 32700 || s <= -32700; });
         EXPECT_EQ(full, 0) << "no sample at full scale";
-        if (clip->name == "menu_music") continue;  // a loop has no ends; see the seam test
+        if (clip->name.ends_with("_music")) continue;  // a loop has no ends; see the seam test
         // No click at the edges: it rises from silence and has died away by its end.
         const std::size_t edge = std::size_t(0.005f * 44100.0f);
         float tail = 0.0f;
@@ -135,28 +136,33 @@ TEST(GameClips, ShotsAreLoudAndShortAndTheMusicLongAndQuieter) {
         << "the rifle rolls on longer";
 }
 
-TEST(GameClips, MenuMusicLoopsWithoutAClick) {
-    const ob::PcmBuffer& music = *clipNamed("menu_music");
-    const std::size_t frames = std::size_t(music.frames());
-    for (std::size_t ch = 0; ch < 2; ++ch) {
-        std::vector<float> steps;
-        for (std::size_t i = 1; i < frames; ++i)
-            steps.push_back(std::fabs(sampleAt(music, 2 * i + ch) - sampleAt(music, 2 * (i - 1) + ch)));
-        std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 99 / 100), steps.end());
-        const float p99 = steps[steps.size() * 99 / 100];
-        const float seam = std::fabs(sampleAt(music, ch) - sampleAt(music, 2 * (frames - 1) + ch));
-        EXPECT_LE(seam, p99) << "channel " << ch
-                             << ": the jump from the last sample to the first is ordinary";
+TEST(GameClips, TheMusicLoopsWithoutAClick) {
+    for (const char* name : {"menu_music", "chase_music"}) {
+        SCOPED_TRACE(name);
+        const ob::PcmBuffer& music = *clipNamed(name);
+        const std::size_t frames = std::size_t(music.frames());
+        const std::size_t channels = std::size_t(music.channels);
+        for (std::size_t ch = 0; ch < channels; ++ch) {
+            std::vector<float> steps;
+            for (std::size_t i = 1; i < frames; ++i)
+                steps.push_back(std::fabs(sampleAt(music, channels * i + ch) -
+                                          sampleAt(music, channels * (i - 1) + ch)));
+            std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 99 / 100), steps.end());
+            const float p99 = steps[steps.size() * 99 / 100];
+            const float seam = std::fabs(sampleAt(music, ch) - sampleAt(music, channels * (frames - 1) + ch));
+            EXPECT_LE(seam, p99) << "channel " << ch
+                                 << ": the jump from the last sample to the first is ordinary";
+        }
+        // And it does not fade to silence to hide the seam.
+        double end = 0.0, start = 0.0;
+        const std::size_t span = 4410 * channels;
+        for (std::size_t i = 0; i < span; ++i) {
+            start += std::fabs(sampleAt(music, i));
+            end += std::fabs(sampleAt(music, music.samples.size() - 1 - i));
+        }
+        EXPECT_GT(start / double(span), 0.01);
+        EXPECT_GT(end / double(span), 0.01);
     }
-    // And it does not fade to silence to hide the seam.
-    double end = 0.0, start = 0.0;
-    const std::size_t span = 4410 * 2;
-    for (std::size_t i = 0; i < span; ++i) {
-        start += std::fabs(sampleAt(music, i));
-        end += std::fabs(sampleAt(music, music.samples.size() - 1 - i));
-    }
-    EXPECT_GT(start / span, 0.01);
-    EXPECT_GT(end / span, 0.01);
 }
 
 }  // namespace

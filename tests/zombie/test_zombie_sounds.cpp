@@ -1,8 +1,13 @@
 // What the player hears of zombies: groans and steps come from where each zombie is, fading with its
-// distance from the camera, heard through the null device's record of every voice.
+// distance from the camera; the chase layer swells and fades with the hunt. Heard through the null
+// device's record of every voice.
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/clip_library.h"
+#include "engine/prefs/prefs.h"
+#include "game/level/pref_keys.h"
+#include "game/zombie/chase_music.h"
 #include "zombie_fixture.h"
 
 using namespace zombietest;
@@ -95,6 +100,70 @@ TEST_F(ZombieSounds, ADeadZombieNoLongerGroans) {
     seconds(3.0);  // its death cry is over
     const auto heard = listen(12.0, {&z}, &ZedraZombieSFX::_groanSFX);
     EXPECT_EQ(heard[0].frames, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class ChaseLayer : public ZombieSounds {
+protected:
+    ChaseMusic& layer() {
+        auto& m = engine.createObject("ChaseLayer").addComponent<ChaseMusic>();
+        m.clip = ob::findClip(engine.assets(), "chase_music");
+        return m;
+    }
+    /// The loop's voice as the player hears it; gain 0 while it is not playing.
+    ob::HeardVoice music(const ChaseMusic& m) const {
+        for (const ob::HeardVoice& v : audio.heard())
+            if (v.clip == m.clip.get()) return v;
+        return {};
+    }
+};
+
+TEST_F(ChaseLayer, RisesSmoothlyWhileAZombieChasesAndFallsOnceTheAreaIsClear) {
+    ground(40.0f);
+    ears({0, 0, 0});
+    player({0, 0, 20});
+    ChaseMusic& m = layer();
+    steps(50);
+    EXPECT_EQ(music(m).gain, 0.0f) << "silent while nothing hunts the player";
+
+    LevelControl::isInGamePlayState = true;
+    ZedraZombieStateManager& z = zombie({0, 0, 0});
+    steps(6);
+    ASSERT_EQ(z.currentZombieState, ZombieStates::Chasing);
+    // It swells over riseSeconds, never jumping, and holds at the top.
+    float last = music(m).gain;
+    for (int i = 0; i < int(m.riseSeconds / kStep) + 5; ++i) {
+        steps(1);
+        const float now = music(m).gain;
+        EXPECT_GE(now, last);
+        EXPECT_LE(now - last, m.chaseVolume * 2.0f * float(kStep) / m.riseSeconds + 1e-4f);
+        last = now;
+    }
+    EXPECT_NEAR(music(m).gain, m.chaseVolume, 1e-3f);
+    EXPECT_TRUE(music(m).loop);
+    EXPECT_EQ(music(m).position, glm::vec3(0.0f)) << "the same in both ears";
+
+    z.ZombieHealthStats.onDamage(kHeadShotDamage);  // the last hunter falls
+    seconds(m.fallSeconds * 0.5);
+    EXPECT_NEAR(music(m).gain, m.chaseVolume * 0.5f, 0.05f) << "half way down half way through";
+    seconds(m.fallSeconds * 0.5 + 0.2);
+    EXPECT_EQ(music(m).gain, 0.0f);
+    EXPECT_FALSE(m.gameObject().getComponent<ob::AudioSource>()->isPlaying()) << "the loop stops when silent";
+}
+
+TEST_F(ChaseLayer, FollowsTheMusicSetting) {
+    ob::prefs::store().setFloat(PrefKeys::kSettingsMusic, 0.5f);
+    ground(40.0f);
+    ears({0, 0, 0});
+    player({0, 0, 20});
+    ChaseMusic& m = layer();
+    LevelControl::isInGamePlayState = true;
+    zombie({0, 0, 0});
+    seconds(m.riseSeconds + 0.5);
+    EXPECT_NEAR(music(m).gain, 0.5f * m.chaseVolume, 1e-3f);
 }
 
 }  // namespace
