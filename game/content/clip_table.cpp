@@ -83,7 +83,8 @@ std::vector<ob::ClipRecipe> gameClipRecipes() {
          "32 s A minor loop at 120 bpm: saw pads, plucked bass pulse, heartbeat kick, snare and hats, "
          "echoing bell tune, dark wind (stereo)"},
         {"chase_music", 2, 8.0f, 0.55f, 502, chaseMusic,
-         "8 s A minor loop at 120 bpm under a chase: racing lub-dub heartbeat, eighth-note plucked bass, dark pad (stereo)"},
+         "8 s A minor loop at 120 bpm under a chase: racing lub-dub heartbeat, eighth-note plucked bass, "
+         "dark pad (stereo)"},
     };
     // clang-format on
 }
