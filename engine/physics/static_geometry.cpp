@@ -1,5 +1,7 @@
 #include "engine/physics/static_geometry.h"
 
+#include <cmath>
+
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "engine/physics/world_impl.h"
@@ -56,6 +58,28 @@ void StaticGeometry::registerType() {
         .field("meshVertices", &StaticGeometry::meshVertices)
         .field("meshIndices", &StaticGeometry::meshIndices)
         .field("meshWalkable", &StaticGeometry::meshWalkable);
+}
+
+}  // namespace ob
+
+namespace ob {
+
+const StaticBox* StaticGeometry::boxUnder(const glm::vec3& worldPoint, float tolerance) const {
+    const glm::vec3 local = glm::vec3(transform().worldToLocalMatrix() * glm::vec4(worldPoint, 1.0f));
+    const StaticBox* best = nullptr;
+    float bestTop = 0.0f;
+    for (const StaticBox& b : boxes) {
+        const glm::vec3 p = glm::inverse(eulerToQuat(b.rotation)) * (local - b.center);
+        const glm::vec3 half = 0.5f * b.size;
+        if (std::fabs(p.x) > half.x || std::fabs(p.z) > half.z || std::fabs(p.y - half.y) > tolerance)
+            continue;
+        const float top = b.center.y + half.y;
+        if (!best || top > bestTop) {
+            best = &b;
+            bestTop = top;
+        }
+    }
+    return best;
 }
 
 }  // namespace ob

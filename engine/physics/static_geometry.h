@@ -31,6 +31,10 @@ public:
     /// Appends world-space triangles (three vertices each) of every part, or only the walkable ones.
     void appendWorldTriangles(std::vector<glm::vec3>& out, bool walkableOnly) const;
 
+    /// The box whose top a point on the ground stands on (within `tolerance` metres above or below it),
+    /// the highest if several; nullptr when the point is on none.
+    const StaticBox* boxUnder(const glm::vec3& worldPoint, float tolerance = 0.1f) const;
+
     static void registerType();
 
     /// Its parts are static collision while it is enabled; edits and moves count from the next physics step.

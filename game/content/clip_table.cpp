@@ -1,4 +1,4 @@
-// The game's 36 synthesised clips: name, channels, length, level, noise seed, generator and a one-line
+// The game's 38 synthesised clips: name, channels, length, level, noise seed, generator and a one-line
 // makeup. Scene data and game code name them by these names ("audio/<name>"); the lengths are what the
 // generators make, so the null device times a clip right without making it.
 #include "engine/audio/clip_recipe.h"
@@ -51,6 +51,10 @@ std::vector<ob::ClipRecipe> gameClipRecipes() {
          "soft heel thump and grit crunch, lighter toe crunch 0.1 s later"},
         {"footstep_fast", 1, 0.24f, 0.65f, 302, footstepFast,
          "harder running strike with denser grit, quick toe roll-off"},
+        {"footstep_metal", 1, 0.32f, 0.6f, 309, footstepMetal,
+         "dull boot thump on sheet metal with a short hollow four-partial ring"},
+        {"footstep_wood", 1, 0.3f, 0.6f, 310, footstepWood,
+         "low hollow board knock, a little scuff, the heel's softer knock after"},
         {"jump", 1, 0.4f, 0.6f, 303, jump,
          "push-off scuff, short breathy \"hup\" voice, cloth whoosh"},
         {"land", 1, 0.45f, 0.75f, 304, land,

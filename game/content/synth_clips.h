@@ -28,6 +28,8 @@ Mono zombieHurt(Noise& noise, int variant);
 // synth_player.cpp
 Mono footstepSlow(Noise& noise);
 Mono footstepFast(Noise& noise);
+Mono footstepMetal(Noise& noise);
+Mono footstepWood(Noise& noise);
 Mono jump(Noise& noise);
 Mono land(Noise& noise);
 Mono playerHit(Noise& noise);

@@ -37,6 +37,25 @@ Mono footstepFast(Noise& noise) {
     return cut(std::move(out), 0.24f);
 }
 
+Mono footstepMetal(Noise& noise) {
+    // A boot on sheet metal (car roofs, rusted panels): a dull thump and a short hollow ring.
+    Mono out;
+    thump(out, 0.0f, 85, 45, 0.03f, 0.6f);
+    const float ring[4] = {310, 740, 1330, 2210};
+    metalHit(out, 0.002f, ring, 0.09f, 0.35f, noise);
+    crunch(out, 0.002f, 0.03f, 6, 1500, 6000, 0.2f, noise);
+    return cut(std::move(out), 0.32f);
+}
+
+Mono footstepWood(Noise& noise) {
+    // Boards give a low hollow knock and a creak of the heel rolling off.
+    Mono out;
+    thump(out, 0.0f, 140, 90, 0.05f, 0.8f);
+    noiseBurst(out, 0.0f, 0.04f, 700, 2.0f, 0.03f, 0.3f, noise);
+    thump(out, 0.09f, 170, 120, 0.03f, 0.3f);
+    return cut(std::move(out), 0.3f);
+}
+
 Mono jump(Noise& noise) {
     // Push-off scuff, a short effort breath ("hup") and clothes moving.
     Mono out;

@@ -88,11 +88,15 @@ void registerRecords() {
         .field("allRenderers", &ZedraZombieHealth::allRenderers)
         .field("fadeDelay", &ZedraZombieHealth::fadeDelay)
         .field("fadeDuration", &ZedraZombieHealth::fadeDuration);
+    registerRecord<SurfaceStepSFX>("SurfaceStepSFX")
+        .field("surface", &SurfaceStepSFX::surface)
+        .field("clips", &SurfaceStepSFX::clips);
     registerRecord<ZedraZombieSFX>("ZedraZombieSFX")
         .field("_hurtSFX", &ZedraZombieSFX::_hurtSFX)
         .field("_attackSFX", &ZedraZombieSFX::_attackSFX)
         .field("_groanSFX", &ZedraZombieSFX::_groanSFX)
         .field("_footstepSFX", &ZedraZombieSFX::_footstepSFX)
+        .field("_surfaceStepSFX", &ZedraZombieSFX::_surfaceStepSFX)
         .field("groanDelayMin", &ZedraZombieSFX::groanDelayMin)
         .field("groanDelayMax", &ZedraZombieSFX::groanDelayMax)
         .field("strideLength", &ZedraZombieSFX::strideLength)

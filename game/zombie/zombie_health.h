@@ -2,6 +2,7 @@
 // The receiving end of hits: health, hit reactions and the freeze they cause, the choice between an
 // animation and a ragdoll death, and the fade of a dead body; the zombie's sounds; the hit states'
 // callback.
+#include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -54,11 +55,18 @@ struct ZedraZombieHealth {
     ob::Routine FadeOnDeath();
 };
 
+/// The steps heard on one surface of the level (a block's `surface`, "rust", "wood", ...).
+struct SurfaceStepSFX {
+    std::string surface;
+    std::vector<ob::Ref<ob::AudioClip>> clips;
+};
+
 struct ZedraZombieSFX {
     std::vector<ob::Ref<ob::AudioClip>> _hurtSFX;
     std::vector<ob::Ref<ob::AudioClip>> _attackSFX;
     std::vector<ob::Ref<ob::AudioClip>> _groanSFX;     ///< now and then while alive
     std::vector<ob::Ref<ob::AudioClip>> _footstepSFX;  ///< one per stride of ground covered
+    std::vector<SurfaceStepSFX> _surfaceStepSFX;       ///< in place of those on the surfaces named here
     float groanDelayMin = 4.0f;  ///< seconds of game time between groans, drawn in [min, max]
     float groanDelayMax = 9.0f;
     float strideLength = 0.8f;    ///< metres walked between two steps
@@ -82,6 +90,8 @@ private:
     float walked_ = 0.0f;
     glm::vec3 lastPosition_{0.0f};
     ob::AudioClip* pick(const std::vector<ob::Ref<ob::AudioClip>>& clips);
+    /// The step list for the ground under the zombie's feet.
+    const std::vector<ob::Ref<ob::AudioClip>>& stepsHere() const;
 };
 
 /// On the controller's hit states: holds "DisableMotion" while the state plays.

@@ -92,6 +92,38 @@ TEST_F(ZombieSounds, AWalkingZombieIsHeardStepByStepAndAStandingOneNot) {
     EXPECT_EQ(heard[1].frames, 0) << "no steps from a zombie that stands";
 }
 
+struct StepCase {
+    const char* surface;
+    const char* clip;  // what a step on it sounds like
+};
+
+class SurfaceSteps : public ZombieSounds, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(SurfaceSteps, AZombieWalkingOnTheGroundSoundsItsSurface) {
+    ob::GameObject& go = engine.createObject("Ground");
+    auto& g = go.addComponent<ob::StaticGeometry>();
+    g.boxes.push_back({.center = {0, -0.5f, 0}, .size = {80, 1, 80}, .surface = GetParam().surface});
+    ears({0, 0, 0});
+    player({0, 0, 0});
+    LevelControl::isInGamePlayState = true;
+    zombie({-12, 0, 6});
+    const ob::AudioClip* expected = ob::findClip(engine.assets(), GetParam().clip);
+    int right = 0, wrong = 0;
+    for (int f = 0; f < 150; ++f) {
+        steps(1);
+        for (const ob::HeardVoice& v : audio.heard())
+            if (v.clip && v.clip->name().rfind("footstep_", 0) == 0) (v.clip == expected ? right : wrong)++;
+    }
+    EXPECT_GT(right, 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ground, SurfaceSteps,
+                         ::testing::Values(StepCase{"rust", "footstep_metal"},
+                                           StepCase{"wood", "footstep_wood"},
+                                           StepCase{"asphalt", "footstep_slow"},
+                                           StepCase{"", "footstep_slow"}));
+
 TEST_F(ZombieSounds, ADeadZombieNoLongerGroans) {
     ground(40.0f);
     ears({0, 0, 0});
