@@ -277,9 +277,13 @@ bool Loader::readRef(FileContext& c, const Where& w, const yaml::Node& n, std::u
             return wrong(n.mark(), std::string("expected ") + expected + " or null, found {asset: ...}");
         const AssetPlan* a = asset(path, c.file, pathNode->mark());
         if (!a) return false;
-        if (!f.accepts || !f.accepts(prototype(*a->type)))
-            return wrong(pathNode->mark(),
-                         "asset " + a->path + " is a " + a->type->name + ", expected a " + f.targetType);
+        if (&f != acceptedField_ || a->type != acceptedType_) {
+            if (!f.accepts || !f.accepts(prototype(*a->type)))
+                return wrong(pathNode->mark(),
+                             "asset " + a->path + " is a " + a->type->name + ", expected a " + f.targetType);
+            acceptedField_ = &f;
+            acceptedType_ = a->type;
+        }
         t.kind = TargetKind::Asset;
         t.path = c.program.assetIndex(*a);
         out = addTarget(c.program, t);

@@ -105,21 +105,22 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
 std::uint32_t Loader::appendTemplate(Unit& unit, const Unit& source, std::int32_t parent) {
     const auto objectBase = std::uint32_t(unit.objects.size());
     const auto componentBase = std::uint32_t(unit.components.size());
-    for (const ObjectPlan& o : source.objects) {
-        ObjectPlan& copy = unit.objects.emplace_back(o);
-        copy.parent = o.parent < 0 ? parent : o.parent + std::int32_t(objectBase);
-        copy.firstComponent += componentBase;
+    // one block copy per table, then the indices shifted in place: no per-element growth checks
+    unit.objects.insert(unit.objects.end(), source.objects.begin(), source.objects.end());
+    for (auto o = unit.objects.begin() + objectBase; o != unit.objects.end(); ++o) {
+        o->parent = o->parent < 0 ? parent : o->parent + std::int32_t(objectBase);
+        o->firstComponent += componentBase;
     }
-    for (const ComponentPlan& cp : source.components) {
-        ComponentPlan& copy = unit.components.emplace_back(cp);
-        copy.objectBase += objectBase;
-        copy.object += objectBase;
-    }
-    for (const ComponentPlan& cp : source.overrides) {
-        ComponentPlan& copy = unit.overrides.emplace_back(cp);
-        copy.objectBase += objectBase;
-        copy.object += objectBase;
-    }
+    auto append = [objectBase](std::vector<ComponentPlan>& to, const std::vector<ComponentPlan>& from) {
+        const std::size_t at = to.size();
+        to.insert(to.end(), from.begin(), from.end());
+        for (auto cp = to.begin() + std::ptrdiff_t(at); cp != to.end(); ++cp) {
+            cp->objectBase += objectBase;
+            cp->object += objectBase;
+        }
+    };
+    append(unit.components, source.components);
+    append(unit.overrides, source.overrides);
     return objectBase;
 }
 

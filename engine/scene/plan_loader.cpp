@@ -294,10 +294,11 @@ bool Loader::finish(ScenePlan& plan, std::string& error) {
 // from the cache name others that only the cache holds; programs point at them, so no lookup is needed.
 void Loader::collect(ScenePlan& plan) {
     // Every plan it can reach was made before this point, so its serial is below the count.
-    std::pmr::vector<bool> seen(cache_.serials.load(), false, &arena_);
+    // bytes, not bits: filled with one memset and tested without bit arithmetic
+    std::pmr::vector<std::uint8_t> seen(cache_.serials.load(), 0, &arena_);
     auto first = [&](const FilePlan* p) {
         if (seen[p->serial]) return false;
-        seen[p->serial] = true;
+        seen[p->serial] = 1;
         return true;
     };
     std::vector<const Program*> work{&plan.unit.program};

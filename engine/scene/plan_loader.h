@@ -204,6 +204,9 @@ private:
     Files<AssetPlan> assets_;
     Files<TemplatePlan> templates_;
     std::unordered_map<const TypeDesc*, std::unique_ptr<Object>> prototypes_;
+    // The last asset type an asset field accepted: lists of one field name assets of one type in a row.
+    const FieldDesc* acceptedField_ = nullptr;
+    const TypeDesc* acceptedType_ = nullptr;
     std::unordered_map<const Unit*, std::unique_ptr<PathIndex>> pathIndexes_;
     std::vector<Pending> pending_;
 };
