@@ -10,8 +10,8 @@
 #include "engine/physics/register_physics_types.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/register_render_types.h"
-#include "engine/ui/register_ui_types.h"
 #include "engine/scene/yaml_scene_source.h"
+#include "engine/ui/register_ui_types.h"
 #include "game/register_game_types.h"
 
 namespace ob::app {
@@ -41,7 +41,9 @@ std::string findAssetsDir(const Options& o) {
 }
 
 Startup::Startup(Engine& engine, const Options& options)
-    : engine_(engine), options_(options), assetsDir_(findAssetsDir(options)),
+    : engine_(engine),
+      options_(options),
+      assetsDir_(findAssetsDir(options)),
       source_(std::make_unique<YamlSceneSource>(assetsDir_)) {}
 
 Startup::~Startup() { engine_.scenes().setSource(nullptr); }

@@ -59,8 +59,8 @@ void BM_Raise(benchmark::State& state) {
     benchsupport::countAllocations(false);
 
     state.SetItemsProcessed(state.iterations() * listeners);  // responses per second
-    state.counters["allocs_per_raise"] =
-        benchmark::Counter(double(benchsupport::allocations()) / double(state.iterations() ? state.iterations() : 1));
+    state.counters["allocs_per_raise"] = benchmark::Counter(
+        double(benchsupport::allocations()) / double(state.iterations() ? state.iterations() : 1));
     state.counters["responses_per_raise"] =
         benchmark::Counter(double(counter.hits) / double(state.iterations() ? state.iterations() : 1));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -15,7 +16,6 @@
 #include "engine/nav/nav_world.h"
 #include "engine/nav/off_mesh_link.h"
 #include "engine/physics/static_geometry.h"
-#include "bench/bench_support.h"
 
 namespace {
 

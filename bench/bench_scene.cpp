@@ -43,9 +43,10 @@ std::string writeScene(int n) {
         out << "  - name: obj" << i << "\n"
             << "    position: [" << i % 100 << ", 0, " << i / 100 << "]\n"
             << "    components:\n"
-            << "      - {type: BenchMover, speed: " << (i % 7) * 0.5 << ", direction: [0, 0, 1], looping: true}\n"
-            << "      - {type: BenchLabel, text: \"label " << i << "\", count: " << i << ", target: /obj" << (i / 2)
-            << "}\n";
+            << "      - {type: BenchMover, speed: " << (i % 7) * 0.5
+            << ", direction: [0, 0, 1], looping: true}\n"
+            << "      - {type: BenchLabel, text: \"label " << i << "\", count: " << i << ", target: /obj"
+            << (i / 2) << "}\n";
     }
     return dir.string();
 }

@@ -12,9 +12,7 @@ void countAllocations(bool on) {
     gCounting = on;
 }
 
-long allocations() {
-    return gAllocations.load();
-}
+long allocations() { return gAllocations.load(); }
 
 namespace {
 void addBox(ob::StaticGeometry& g, glm::vec3 center, glm::vec3 size, bool walkable) {

@@ -35,7 +35,8 @@ struct Horde {
         registerGameTypes();
         engine.useSteppedClock();
         std::string error;
-        ob::PhysicsWorld::defaults().layers.loadFile(std::string(OB_SOURCE_DIR) + "/assets/layers.yaml", error);
+        ob::PhysicsWorld::defaults().layers.loadFile(std::string(OB_SOURCE_DIR) + "/assets/layers.yaml",
+                                                     error);
         ob::PhysicsWorld::of(engine);
         ob::NavWorldDef def;
         def.useCache = false;
@@ -61,7 +62,8 @@ struct Horde {
         for (int i = 0; i < zombies; ++i) {
             ob::NavMeshHit hit;
             glm::vec3 p(rng.range(-48.0f, 48.0f), 0, rng.range(-48.0f, 48.0f));
-            while (!nav->samplePosition(p, 0.5f, hit)) p = {rng.range(-48.0f, 48.0f), 0, rng.range(-48.0f, 48.0f)};
+            while (!nav->samplePosition(p, 0.5f, hit))
+                p = {rng.range(-48.0f, 48.0f), 0, rng.range(-48.0f, 48.0f)};
             engine.instantiate(*zombie, hit.position, ob::eulerToQuat({0, rng.range(0.0f, 360.0f), 0}));
         }
         for (int i = 0; i < 100; ++i) step();  // locked on, paths planned, crowd moving
@@ -90,7 +92,8 @@ void BM_ZombieStep(benchmark::State& state) {
     auto hunting = [&] {
         int n = 0;
         for (auto* z : horde.engine.findObjectsOfType<ZedraZombieStateManager>())
-            n += z->currentZombieState == ZombieStates::Chasing || z->currentZombieState == ZombieStates::Attacking;
+            n += z->currentZombieState == ZombieStates::Chasing ||
+                 z->currentZombieState == ZombieStates::Attacking;
         return n;
     };
     const int chasing = hunting();

@@ -215,8 +215,6 @@ AnimClip* loadAnimClip(AssetStore& store, const std::string& path, std::string& 
     return static_cast<AnimClip*>(store.addAsset(path, std::move(clip)));
 }
 
-void AnimClip::registerType() {
-    registerAsset<AnimClip>("AnimClip");
-}
+void AnimClip::registerType() { registerAsset<AnimClip>("AnimClip"); }
 
 }  // namespace ob

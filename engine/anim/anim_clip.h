@@ -15,7 +15,7 @@
 namespace ob {
 
 class AnimClip : public Asset {
-  public:
+public:
     struct RotationTrack {
         HumanBone bone = HumanBone::Hips;
         std::vector<float> times;  // seconds, increasing, within [0, length]
@@ -50,7 +50,7 @@ class AnimClip : public Asset {
     /// A data asset with no fields of its own: clips are read from their files.
     static void registerType();
 
-  private:
+private:
     RootKey rootAt(float normalized, bool looping) const;
 };
 

@@ -24,14 +24,12 @@ struct RootMotion {
 };
 
 /// The same rotation seen in a mirror across the body's centre plane (x = 0): yaw and roll change sign.
-inline glm::quat mirrorRotation(const glm::quat& q) {
-    return {q.w, q.x, -q.y, -q.z};
-}
+inline glm::quat mirrorRotation(const glm::quat& q) { return {q.w, q.x, -q.y, -q.z}; }
 
 /// Sums of weighted rotations and offsets. A clip adds every bone (rest for bones it has no keys for), so
 /// the weights of a blend apply alike to every bone.
 class PoseAccumulator {
-  public:
+public:
     PoseAccumulator() { clear(); }
     void clear();
     /// Adds a bone rotation with a weight (> 0). Rotations are kept on one hemisphere before summing.
@@ -42,7 +40,7 @@ class PoseAccumulator {
     void resolve(Pose& out) const;
     const RootMotion& root() const { return root_; }
 
-  private:
+private:
     std::array<glm::vec4, kHumanBoneCount> rot_;  // x, y, z, w sums
     std::array<float, kHumanBoneCount> weight_;
     glm::vec3 hips_{0.0f};

@@ -10,7 +10,7 @@
 namespace ob::animyaml {
 
 class Reader {
-  public:
+public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
 
     const std::string& file() const { return file_; }
@@ -39,7 +39,7 @@ class Reader {
     /// A sequence of exactly `count` numbers, e.g. [t, pitch, yaw, roll]; `shape` names them for messages.
     bool readNumbers(const yaml::Node& n, float* out, std::size_t count, std::string_view shape);
 
-  private:
+private:
     std::string file_;
     std::string error_;
 };

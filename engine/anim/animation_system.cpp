@@ -21,9 +21,7 @@ std::vector<ObjectId>& weaponPlayers() {
 void add(std::vector<ObjectId>& list, ObjectId id) {
     if (id && std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
 }
-void remove(std::vector<ObjectId>& list, ObjectId id) {
-    std::erase(list, id);
-}
+void remove(std::vector<ObjectId>& list, ObjectId id) { std::erase(list, id); }
 
 template <class T>
 void advanceAll(const std::vector<ObjectId>& list, std::vector<ObjectId>& scratch, Engine& engine, float dt) {
@@ -38,29 +36,17 @@ void advanceAll(const std::vector<ObjectId>& list, std::vector<ObjectId>& scratc
 
 }  // namespace
 
-AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
-    engine_.addSystem(this);
-}
-AnimationSystem::~AnimationSystem() {
-    engine_.removeSystem(this);
-}
+AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) { engine_.addSystem(this); }
+AnimationSystem::~AnimationSystem() { engine_.removeSystem(this); }
 
 void AnimationSystem::animate(Engine& engine, float dt) {
     advanceAll<Animator>(animators(), scratch_, engine, dt);
     advanceAll<WeaponAnimation>(weaponPlayers(), scratch_, engine, dt);
 }
 
-void AnimationSystem::track(Animator& a) {
-    add(animators(), a.id());
-}
-void AnimationSystem::untrack(Animator& a) {
-    remove(animators(), a.id());
-}
-void AnimationSystem::track(WeaponAnimation& w) {
-    add(weaponPlayers(), w.id());
-}
-void AnimationSystem::untrack(WeaponAnimation& w) {
-    remove(weaponPlayers(), w.id());
-}
+void AnimationSystem::track(Animator& a) { add(animators(), a.id()); }
+void AnimationSystem::untrack(Animator& a) { remove(animators(), a.id()); }
+void AnimationSystem::track(WeaponAnimation& w) { add(weaponPlayers(), w.id()); }
+void AnimationSystem::untrack(WeaponAnimation& w) { remove(weaponPlayers(), w.id()); }
 
 }  // namespace ob

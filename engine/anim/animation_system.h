@@ -12,7 +12,7 @@ class Animator;
 class WeaponAnimation;
 
 class AnimationSystem final : public EngineSystem {
-  public:
+public:
     explicit AnimationSystem(Engine& engine);
     ~AnimationSystem() override;
     AnimationSystem(const AnimationSystem&) = delete;
@@ -26,7 +26,7 @@ class AnimationSystem final : public EngineSystem {
     static void track(WeaponAnimation& w);
     static void untrack(WeaponAnimation& w);
 
-  private:
+private:
     Engine& engine_;
     std::vector<ObjectId> scratch_;
 };

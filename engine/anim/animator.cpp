@@ -15,16 +15,10 @@ Animator::Animator(const Animator& other)
       applyRootMotion(other.applyRootMotion),
       controller_(other.controller_) {}
 
-Animator::~Animator() {
-    AnimationSystem::untrack(*this);
-}
+Animator::~Animator() { AnimationSystem::untrack(*this); }
 
-void Animator::onEnable() {
-    AnimationSystem::track(*this);
-}
-void Animator::onDisable() {
-    AnimationSystem::untrack(*this);
-}
+void Animator::onEnable() { AnimationSystem::track(*this); }
+void Animator::onDisable() { AnimationSystem::untrack(*this); }
 
 void Animator::setController(AnimatorController* controller) {
     controller_ = controller;
@@ -116,9 +110,7 @@ void Animator::resetTrigger(std::string_view name) {
     if (ParamValue* p = param(name, AnimatorParameterType::Trigger, "ResetTrigger")) p->b = false;
 }
 
-int Animator::layerCount() const {
-    return ensureBound() ? int(layers_.size()) : 0;
-}
+int Animator::layerCount() const { return ensureBound() ? int(layers_.size()) : 0; }
 
 AnimatorStateInfo Animator::getCurrentAnimatorStateInfo(int layer) const {
     if (!ensureBound() || layer < 0 || layer >= int(layers_.size())) return {};
@@ -139,9 +131,7 @@ bool Animator::isInTransition(int layer) const {
     return layers_[std::size_t(layer)].next >= 0;
 }
 
-void Animator::setLookAtPosition(const glm::vec3& worldPosition) {
-    lookAtPosition_ = worldPosition;
-}
+void Animator::setLookAtPosition(const glm::vec3& worldPosition) { lookAtPosition_ = worldPosition; }
 
 void Animator::setLookAtWeight(float weight, float bodyWeight, float headWeight, float /*eyesWeight*/,
                                float clampWeight) {

@@ -26,7 +26,7 @@
 namespace ob {
 
 class Animator : public Component {
-  public:
+public:
     Animator() = default;
     /// A copy keeps the controller and the settings; its state machine starts afresh.
     Animator(const Animator& other);
@@ -94,7 +94,7 @@ class Animator : public Component {
     void onDisable() override;
     static void registerType();
 
-  private:
+private:
     struct ParamValue {
         float f = 0.0f;
         int i = 0;

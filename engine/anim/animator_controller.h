@@ -86,7 +86,7 @@ struct AnimatorLayer {
 };
 
 class AnimatorController : public Asset {
-  public:
+public:
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;
     int stateCount = 0;
@@ -103,7 +103,7 @@ class AnimatorController : public Asset {
     /// Rebuilds the name index (the loader calls it; call it after building a controller by code).
     void index();
 
-  private:
+private:
     std::map<std::string, int, std::less<>> parameterIndex_;
     mutable std::set<std::string> warned_;
 };

@@ -60,7 +60,7 @@ const char* typeName(AnimatorParameterType t) {
 // Clips go into `store` when there is one; without, the controller keeps its own (read off the main
 // thread, where no store may be touched).
 class ControllerReader {
-  public:
+public:
     ControllerReader(const std::string& path, AssetStore* store) : r_(path), store_(store) {}
 
     std::unique_ptr<AnimatorController> readFile() {
@@ -77,7 +77,7 @@ class ControllerReader {
     }
     const std::string& error() const { return r_.error(); }
 
-  private:
+private:
     bool readRoot(const Node& root) {
         if (!r_.expectMapping(root, "a controller file")) return false;
         if (!r_.checkKeys(root, {"asset", "clips", "parameters", "layers"})) return false;
@@ -500,12 +500,12 @@ AnimatorController* loadAnimatorController(AssetStore& store, const std::string&
 namespace {
 
 class ReadController final : public ReadAsset {
-  public:
+public:
     explicit ReadController(std::unique_ptr<AnimatorController> c) : c_(std::move(c)) {}
     // Copies share the clips, which nothing changes once read.
     std::unique_ptr<Asset> make() const override { return std::make_unique<AnimatorController>(*c_); }
 
-  private:
+private:
     std::unique_ptr<AnimatorController> c_;
 };
 

@@ -40,11 +40,7 @@ bool parseHumanBone(std::string_view name, HumanBone& out) {
     return false;
 }
 
-HumanBone mirrorBone(HumanBone bone) {
-    return kMirror[std::size_t(bone)];
-}
-HumanBone parentBone(HumanBone bone) {
-    return kParent[std::size_t(bone)];
-}
+HumanBone mirrorBone(HumanBone bone) { return kMirror[std::size_t(bone)]; }
+HumanBone parentBone(HumanBone bone) { return kParent[std::size_t(bone)]; }
 
 }  // namespace ob

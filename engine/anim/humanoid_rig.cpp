@@ -84,9 +84,7 @@ GameObject& makeChild(GameObject& parent, std::string name) {
     return parent.createDormantChild(std::move(name));
 }
 
-Color shade(const Color& c, float f) {
-    return {c.r * f, c.g * f, c.b * f, c.a};
-}
+Color shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 }  // namespace
 
@@ -157,9 +155,7 @@ void HumanoidRig::build() {
     }
 }
 
-void HumanoidRig::onCreate() {
-    build();
-}
+void HumanoidRig::onCreate() { build(); }
 
 HumanoidRig& buildHumanoidRig(GameObject& root, const HumanoidRigDef& def) {
     if (HumanoidRig* rig = root.getComponent<HumanoidRig>()) {

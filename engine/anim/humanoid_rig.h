@@ -29,7 +29,7 @@ enum class BodyShape { Box, Capsule };
 /// One piece of the segmented body, drawn centred on its object. A box is `size` (full extents, metres)
 /// along the object's axes; a capsule has diameter size.x and total height size.y along its local Y.
 class BodyPart : public Component {
-  public:
+public:
     BodyShape shape = BodyShape::Box;
     glm::vec3 size{0.1f};
     Color color;
@@ -51,7 +51,7 @@ struct HumanoidRigDef {
 /// When it is created on an object without bones (a scene or template that only names the component),
 /// it builds the skeleton and body from its own settings.
 class HumanoidRig : public Component {
-  public:
+public:
     HumanoidRig() = default;
     explicit HumanoidRig(const HumanoidRigDef& def);
 
@@ -75,7 +75,7 @@ class HumanoidRig : public Component {
     void onCreate() override;
     static void registerType();
 
-  private:
+private:
     std::array<Ref<Transform>, kHumanBoneCount> bones_;
     std::array<glm::vec3, kHumanBoneCount> restPosition_{};
     std::array<glm::quat, kHumanBoneCount> restRotation_{};

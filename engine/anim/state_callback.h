@@ -43,7 +43,7 @@ struct AnimatorStateInfo {
 };
 
 class StateCallback {
-  public:
+public:
     virtual ~StateCallback() = default;
     virtual void onStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layer*/) {}
     virtual void onStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layer*/) {}
@@ -60,13 +60,13 @@ struct StateCallbackType {
 
 /// The registered callback classes by name.
 class StateCallbackTypes {
-  public:
+public:
     static StateCallbackTypes& instance();
     const StateCallbackType* find(std::string_view name) const;
     /// Registering a name again replaces the earlier class.
     void add(StateCallbackType type);
 
-  private:
+private:
     std::vector<std::unique_ptr<StateCallbackType>> types_;
 };
 

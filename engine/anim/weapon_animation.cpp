@@ -16,16 +16,10 @@ WeaponAnimation::WeaponAnimation(const WeaponAnimation& other)
       defaultClip(other.defaultClip),
       playAutomatically(other.playAutomatically) {}
 
-WeaponAnimation::~WeaponAnimation() {
-    AnimationSystem::untrack(*this);
-}
+WeaponAnimation::~WeaponAnimation() { AnimationSystem::untrack(*this); }
 
-void WeaponAnimation::onEnable() {
-    AnimationSystem::track(*this);
-}
-void WeaponAnimation::onDisable() {
-    AnimationSystem::untrack(*this);
-}
+void WeaponAnimation::onEnable() { AnimationSystem::track(*this); }
+void WeaponAnimation::onDisable() { AnimationSystem::untrack(*this); }
 void WeaponAnimation::onStart() {
     if (playAutomatically && !defaultClip.empty()) play(defaultClip);
 }

@@ -42,7 +42,7 @@ struct WeaponClip {
 
 /// A weapon's clips, read from one YAML file (see assets/anim/weapons/).
 class WeaponClipSet : public Asset {
-  public:
+public:
     std::vector<WeaponClip> clips;
     const WeaponClip* find(std::string_view name) const;
 };
@@ -56,7 +56,7 @@ std::unique_ptr<const ReadAsset> readWeaponClipSetAsset(const yaml::Document& do
 WeaponClipSet* loadWeaponClipSet(AssetStore& store, const std::string& path, std::string* error = nullptr);
 
 class WeaponAnimation : public Component {
-  public:
+public:
     WeaponAnimation() = default;
     /// A copy keeps the clips and settings; nothing plays in it.
     WeaponAnimation(const WeaponAnimation& other);
@@ -100,7 +100,7 @@ class WeaponAnimation : public Component {
     void onStart() override;
     static void registerType();
 
-  private:
+private:
     struct PlayState {
         const WeaponClip* clip = nullptr;
         float time = 0.0f;

@@ -92,7 +92,7 @@ bool readClipSet(animyaml::Reader& r, const yaml::Document& doc, WeaponClipSet& 
 }
 
 class ReadClipSet final : public ReadAsset {
-  public:
+public:
     explicit ReadClipSet(std::unique_ptr<WeaponClipSet> set) : set_(std::move(set)) {}
     std::unique_ptr<Asset> make() const override {
         auto copy = std::make_unique<WeaponClipSet>();
@@ -100,7 +100,7 @@ class ReadClipSet final : public ReadAsset {
         return copy;
     }
 
-  private:
+private:
     std::unique_ptr<WeaponClipSet> set_;
 };
 

@@ -52,9 +52,7 @@ std::unique_ptr<AudioClip> AudioClip::fromFloat(std::string name, const std::vec
     return fromPcm16(std::move(name), toPcm16(interleaved), channels, sampleRate);
 }
 
-void AudioClip::registerType() {
-    registerAsset<AudioClip>("AudioClip");
-}
+void AudioClip::registerType() { registerAsset<AudioClip>("AudioClip"); }
 
 std::vector<int16_t> toPcm16(const std::vector<float>& samples) {
     std::vector<int16_t> out(samples.size());

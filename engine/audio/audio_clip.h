@@ -29,19 +29,19 @@ struct PcmBuffer {
 
 /// Samples made once, by the first thread that asks; a second asker waits for them.
 class PcmSource {
-  public:
+public:
     explicit PcmSource(std::function<std::shared_ptr<const PcmBuffer>()> make) : make_(std::move(make)) {}
     /// The samples, made now when nobody has made them yet. Any thread.
     const std::shared_ptr<const PcmBuffer>& get();
 
-  private:
+private:
     std::once_flag once_;
     std::function<std::shared_ptr<const PcmBuffer>()> make_;
     std::shared_ptr<const PcmBuffer> pcm_;
 };
 
 class AudioClip : public Asset {
-  public:
+public:
     static constexpr int kMinRate = 8000;    ///< Hz
     static constexpr int kMaxRate = 192000;  ///< Hz
 
@@ -76,7 +76,7 @@ class AudioClip : public Asset {
 
     static void registerType();
 
-  private:
+private:
     std::shared_ptr<const PcmBuffer> pcm_;
     std::shared_ptr<PcmSource> source_;
     int channels_ = 0;

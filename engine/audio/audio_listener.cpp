@@ -4,8 +4,6 @@
 
 namespace ob {
 
-void AudioListener::registerType() {
-    registerComponent<AudioListener>("AudioListener");
-}
+void AudioListener::registerType() { registerComponent<AudioListener>("AudioListener"); }
 
 }  // namespace ob

@@ -6,7 +6,7 @@
 namespace ob {
 
 class AudioListener : public Component {
-  public:
+public:
     static void registerType();
 };
 

@@ -147,13 +147,9 @@ void AudioSource::onEnable() {
     if (playOnAwake && clip) play();
 }
 
-void AudioSource::onDisable() {
-    stop();
-}
+void AudioSource::onDisable() { stop(); }
 
-void AudioSource::onDestroy() {
-    stop();
-}
+void AudioSource::onDestroy() { stop(); }
 
 void AudioSource::registerType() {
     registerComponent<AudioSource>("AudioSource")

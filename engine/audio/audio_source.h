@@ -17,7 +17,7 @@ struct VoiceParams;
 using VoiceId = uint32_t;
 
 class AudioSource : public Component {
-  public:
+public:
     static constexpr float kMinPitch = 0.05f;
     static constexpr float kMaxPitch = 3.0f;
 
@@ -58,7 +58,7 @@ class AudioSource : public Component {
 
     static void registerType();
 
-  private:
+private:
     friend class AudioSystem;
 
     struct OneShot {

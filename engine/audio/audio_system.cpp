@@ -21,7 +21,9 @@ uint64_t gNextSerial = 1;
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine, const AudioDef& def)
-    : engine_(engine), serial_(gNextSerial++), bakeThreads_(def.bakeThreads),
+    : engine_(engine),
+      serial_(gNextSerial++),
+      bakeThreads_(def.bakeThreads),
       maxVoices_(std::clamp(def.maxVoices, 1, 255)) {
     std::string error;
     switch (def.device) {
@@ -78,17 +80,11 @@ void AudioSystem::setMasterVolume(float volume) {
     device_->setMasterGain(masterVolume_);
 }
 
-bool AudioSystem::renderLoopback(float* out, int frames) {
-    return device_->render(out, frames);
-}
+bool AudioSystem::renderLoopback(float* out, int frames) { return device_->render(out, frames); }
 
-int AudioSystem::loopbackRate() const {
-    return device_->sampleRate();
-}
+int AudioSystem::loopbackRate() const { return device_->sampleRate(); }
 
-int AudioSystem::voiceCount() const {
-    return device_->voiceCount();
-}
+int AudioSystem::voiceCount() const { return device_->voiceCount(); }
 
 std::vector<HeardVoice> AudioSystem::heard() const {
     std::vector<HeardVoice> out;

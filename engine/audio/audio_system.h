@@ -45,7 +45,7 @@ struct AudioDef {
 };
 
 class AudioSystem final : public EngineSystem {
-  public:
+public:
     /// Opens the device (logging once what it got), joins the engine's frame and, unless told not to,
     /// installs the clip library. A second system for the same engine replaces the first as `of`.
     explicit AudioSystem(Engine& engine, const AudioDef& def = {});
@@ -79,7 +79,7 @@ class AudioSystem final : public EngineSystem {
     /// source and frees what has finished.
     void render(Engine& engine) override;
 
-  private:
+private:
     friend class AudioSource;
     struct PointVoice {
         VoiceId voice;

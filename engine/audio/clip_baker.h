@@ -11,7 +11,7 @@
 namespace ob {
 
 class ClipBaker {
-  public:
+public:
     /// Starts up to `threads` threads [1, 4] that make every source's samples, the last first.
     ClipBaker(std::vector<std::shared_ptr<PcmSource>> sources, unsigned threads);
     /// Lets each thread finish the clip in hand, then joins it; the rest are made on first play.
@@ -19,7 +19,7 @@ class ClipBaker {
     ClipBaker(const ClipBaker&) = delete;
     ClipBaker& operator=(const ClipBaker&) = delete;
 
-  private:
+private:
     std::vector<std::shared_ptr<PcmSource>> sources_;
     std::atomic<int> next_;
     std::atomic<bool> stop_{false};

@@ -13,20 +13,17 @@ std::vector<ClipRecipe>& recipeList() {
 
 }  // namespace
 
-void setClipRecipes(std::vector<ClipRecipe> recipes) {
-    recipeList() = std::move(recipes);
-}
+void setClipRecipes(std::vector<ClipRecipe> recipes) { recipeList() = std::move(recipes); }
 
-const std::vector<ClipRecipe>& clipRecipes() {
-    return recipeList();
-}
+const std::vector<ClipRecipe>& clipRecipes() { return recipeList(); }
 
 std::vector<std::shared_ptr<PcmSource>> installClipLibrary(AssetStore& store) {
     std::vector<std::shared_ptr<PcmSource>> sources;
     for (const ClipRecipe& r : recipeList()) {
         const std::string path = std::string(kClipPathPrefix) + r.name;
         if (store.findAsset(path)) {
-            if (AudioClip* clip = findClip(store, r.name); clip && clip->source()) sources.push_back(clip->source());
+            if (AudioClip* clip = findClip(store, r.name); clip && clip->source())
+                sources.push_back(clip->source());
             continue;
         }
         // The source keeps its own copy: a baker thread may still be making it when the list changes.

@@ -13,9 +13,7 @@ constexpr unsigned kMaxSynthThreads = 4;
 
 }  // namespace
 
-int recipeFrames(const ClipRecipe& recipe) {
-    return synth::samplesIn(std::max(0.0f, recipe.seconds));
-}
+int recipeFrames(const ClipRecipe& recipe) { return synth::samplesIn(std::max(0.0f, recipe.seconds)); }
 
 std::shared_ptr<const PcmBuffer> synthesise(const ClipRecipe& recipe) {
     synth::Noise noise(recipe.seed);

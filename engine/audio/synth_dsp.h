@@ -20,9 +20,7 @@ constexpr float kTwoPi = 2.0f * kPi;
 using Mono = std::vector<float>;
 
 /// Whole samples in `seconds` (rounded).
-inline int samplesIn(float seconds) {
-    return int(seconds * float(kRate) + 0.5f);
-}
+inline int samplesIn(float seconds) { return int(seconds * float(kRate) + 0.5f); }
 
 /// sin(2π·phase) for phase in [0, 1): two parabolas and one refinement step, error below 0.1 %.
 inline float sine01(float phase) {
@@ -49,7 +47,7 @@ enum class Wave { Sine, Square, Saw, Triangle };
 /// A phase-accumulating oscillator of one waveform; the frequency may change every sample.
 template <Wave W>
 class Osc {
-  public:
+public:
     /// `phase` in [0, 1) is where the cycle starts; `duty` is the high part of a square's cycle.
     explicit Osc(float phase = 0.0f, float duty = 0.5f) : phase_(phase), duty_(duty) {}
 
@@ -75,7 +73,7 @@ class Osc {
         return out;
     }
 
-  private:
+private:
     float phase_;
     float duty_;
 };
@@ -85,7 +83,7 @@ using SquareOsc = Osc<Wave::Square>;
 
 /// Seeded noise.
 class Noise {
-  public:
+public:
     explicit Noise(uint64_t seed) : rng_(seed) {}
     /// Uniform white noise in [-1, 1).
     float white() { return float(int32_t(rng_.nextU32())) * (1.0f / 2147483648.0f); }
@@ -94,19 +92,19 @@ class Noise {
     /// Uniform in [lo, hi].
     float range(float lo, float hi) { return rng_.range(lo, hi); }
 
-  private:
+private:
     Random rng_;
 };
 
 /// One-pole low-pass (and the high-pass that is its complement).
 class OnePole {
-  public:
+public:
     explicit OnePole(float hz = 1000.0f) { setCutoff(hz); }
     void setCutoff(float hz) { a_ = 1.0f - std::exp(-kTwoPi * hz * kDt); }
     float lowpass(float x) { return z_ += a_ * (x - z_); }
     float highpass(float x) { return x - lowpass(x); }
 
-  private:
+private:
     float a_ = 0.0f;
     float z_ = 0.0f;
 };
@@ -115,7 +113,7 @@ enum class FilterType { Lowpass, Highpass, Bandpass, Peak };
 
 /// Second-order filter after the usual cookbook designs; for fixed settings (see Svf for sweeps).
 class Biquad {
-  public:
+public:
     /// Bandpass has 0 dB at its centre; `gainDb` is used by Peak only. hz is clamped below Nyquist.
     void set(FilterType type, float hz, float q, float gainDb = 0.0f);
     float process(float x) {
@@ -125,13 +123,13 @@ class Biquad {
         return y;
     }
 
-  private:
+private:
     float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0, z1_ = 0, z2_ = 0;
 };
 
 /// State-variable filter (trapezoidal), stable while its cutoff moves every few samples.
 class Svf {
-  public:
+public:
     struct Out {
         float low, band, high;
     };
@@ -147,13 +145,13 @@ class Svf {
         return {v2, k_ * v1, x - k_ * v1 - v2};
     }
 
-  private:
+private:
     float k_ = 1, a1_ = 0, a2_ = 0, a3_ = 0, ic1_ = 0, ic2_ = 0;
 };
 
 /// Exponential decay from 1 with time constant tau seconds (1/e after tau).
 class ExpDecay {
-  public:
+public:
     explicit ExpDecay(float tau, float start = 1.0f) : v_(start), k_(std::exp(-kDt / tau)) {}
     float next() {
         const float out = v_;
@@ -161,14 +159,14 @@ class ExpDecay {
         return out;
     }
 
-  private:
+private:
     float v_;
     float k_;
 };
 
 /// Exponential glide from f0 to f1 over `seconds`, then holding f1.
 class Sweep {
-  public:
+public:
     Sweep(float f0, float f1, float seconds)
         : f_(f0),
           ratio_(std::pow(f1 / f0, 1.0f / float(std::max(1, samplesIn(seconds))))),
@@ -182,7 +180,7 @@ class Sweep {
         return out;
     }
 
-  private:
+private:
     float f_;
     float ratio_;
     int left_;
@@ -207,7 +205,7 @@ inline float adsr(float t, float attack, float decay, float sustain, float relea
 
 /// An adsr() curve evaluated every 16 samples and joined by straight lines: cheap per sample.
 class AdsrLine {
-  public:
+public:
     AdsrLine(float attack, float decay, float sustain, float release, float gate)
         : a_(attack), d_(decay), s_(sustain), r_(release), g_(gate) {}
     /// The value for sample i; call with i = 0, 1, 2, ... in order.
@@ -221,7 +219,7 @@ class AdsrLine {
         return v_;
     }
 
-  private:
+private:
     float a_, d_, s_, r_, g_;
     float v_ = 0.0f, step_ = 0.0f;
 };
@@ -241,9 +239,7 @@ inline float softClip(float x) {
 }
 
 /// Frequency of a MIDI note number (69 = A4 = 440 Hz).
-inline float noteHz(int midi) {
-    return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f);
-}
+inline float noteHz(int midi) { return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f); }
 
 // --- buffers ---
 

@@ -12,9 +12,7 @@ float* reserveAt(Mono& out, float at, int n) {
 }
 
 // A 1 ms ramp at the start of every event, so that nothing begins with a step.
-inline float onsetRamp(int i) {
-    return i < 44 ? float(i) / 44.0f : 1.0f;
-}
+inline float onsetRamp(int i) { return i < 44 ? float(i) / 44.0f : 1.0f; }
 
 }  // namespace
 

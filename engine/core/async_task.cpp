@@ -37,7 +37,8 @@ void AsyncScheduler::resumeDue(double now) {
         return true;
     });
     // Earliest first, registration order among equals, so 500 ms waits started in order fire in order.
-    std::stable_sort(due_.begin(), due_.end(), [](const Pending& a, const Pending& b) { return a.wakeAt < b.wakeAt; });
+    std::stable_sort(due_.begin(), due_.end(),
+                     [](const Pending& a, const Pending& b) { return a.wakeAt < b.wakeAt; });
     std::vector<Pending> batch;
     batch.swap(due_);
     for (auto& p : batch) p.handle.resume();

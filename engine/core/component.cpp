@@ -26,8 +26,8 @@ bool Component::isActiveAndEnabled() const {
 int Component::startRoutine(Routine routine) {
     Engine* e = gameObject_ ? gameObject_->engine() : nullptr;
     if (!e || !gameObject_->activeInHierarchy()) {
-        log::warning("startRoutine on ", typeName(), " of inactive object \"", gameObject_ ? gameObject_->name() : "",
-                     "\" ignored");
+        log::warning("startRoutine on ", typeName(), " of inactive object \"",
+                     gameObject_ ? gameObject_->name() : "", "\" ignored");
         return 0;
     }
     return e->routines().start(*this, std::move(routine));
@@ -42,7 +42,8 @@ void Component::stopAllRoutines() {
 }
 
 void Component::invoke(std::function<void()> fn, float seconds) {
-    if (gameObject_ && gameObject_->engine()) gameObject_->engine()->routines().invoke(*this, std::move(fn), seconds);
+    if (gameObject_ && gameObject_->engine())
+        gameObject_->engine()->routines().invoke(*this, std::move(fn), seconds);
 }
 
 void Component::cancelInvokes() {

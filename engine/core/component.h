@@ -64,8 +64,8 @@ public:
 
     // Internal to the engine.
     struct LifeState {
-        bool registered = false;  // in the engine's live list
-        bool created = false;    // onCreate ran
+        bool registered = false;     // in the engine's live list
+        bool created = false;        // onCreate ran
         bool enabledCalled = false;  // between onEnable and onDisable
         bool started = false;
         bool destroyPending = false;

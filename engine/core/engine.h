@@ -36,11 +36,11 @@ public:
     virtual ~EngineSystem() = default;
     /// Step 1, before any system's platformEvents: the frame's real time (clamped), as step 2 will set it.
     virtual void frameStart(Engine&, float /*unscaledDt*/) {}
-    virtual void platformEvents(Engine&) {}           ///< step 1
+    virtual void platformEvents(Engine&) {}             ///< step 1
     virtual void physicsStep(Engine&, float /*dt*/) {}  ///< step 3, after the components' onPhysicsStep
     virtual void animate(Engine&, float /*dt*/) {}      ///< step 7
-    virtual void render(Engine&) {}                   ///< step 9
-    virtual void objectDestroyed(GameObject&) {}      ///< step 11, before the object is freed
+    virtual void render(Engine&) {}                     ///< step 9
+    virtual void objectDestroyed(GameObject&) {}        ///< step 11, before the object is freed
 };
 
 class Engine {

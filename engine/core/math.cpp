@@ -22,21 +22,13 @@ float wrap360(float deg) {
 
 }  // namespace
 
-float clamp01(float t) {
-    return std::clamp(t, 0.0f, 1.0f);
-}
+float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 
-float lerp(float a, float b, float t) {
-    return a + (b - a) * clamp01(t);
-}
+float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 
-float lerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
+float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 
-glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t) {
-    return a + (b - a) * clamp01(t);
-}
+glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * clamp01(t); }
 
 float inverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;

@@ -14,9 +14,7 @@ constexpr float kTwoToMinus24 = 1.0f / 16777216.0f;
 
 }  // namespace
 
-Random::Random(uint64_t seed) {
-    this->seed(seed);
-}
+Random::Random(uint64_t seed) { this->seed(seed); }
 
 void Random::seed(uint64_t seed) {
     // Mix the seed in through the LCG so that small neighbouring seeds start far apart.
@@ -56,9 +54,7 @@ float Random::range(float min, float max) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-float Random::value() {
-    return static_cast<float>(nextU32() >> 8) * kTwoToMinus24;
-}
+float Random::value() { return static_cast<float>(nextU32() >> 8) * kTwoToMinus24; }
 
 glm::vec3 Random::insideUnitSphere() {
     // Rejection from the cube: exact uniformity, and only + and * so every platform agrees.
@@ -89,8 +85,6 @@ Random& gameRandom() {
     return random;
 }
 
-void seedGameRandom(uint64_t seed) {
-    gameRandom().seed(seed);
-}
+void seedGameRandom(uint64_t seed) { gameRandom().seed(seed); }
 
 }  // namespace ob

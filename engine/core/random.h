@@ -7,7 +7,7 @@
 namespace ob {
 
 class Random {
-  public:
+public:
     /// A generator whose whole sequence is fixed by the seed.
     explicit Random(uint64_t seed);
 
@@ -29,7 +29,7 @@ class Random {
     /// Point uniformly distributed in the unit disc (radius <= 1).
     glm::vec2 insideUnitCircle();
 
-  private:
+private:
     uint64_t state_ = 0;
 };
 

@@ -47,11 +47,20 @@ void RoutineWait::await_suspend(Routine::Handle h) const noexcept {
     const Time& t = Engine::current().time();
     s->wait = kind;
     switch (kind) {
-        case RoutineState::Wait::NextFrame: s->wakeFrame = t.frameCount + 1; break;
-        case RoutineState::Wait::Seconds: s->wakeAt = t.time + amount; break;
-        case RoutineState::Wait::RealSeconds: s->wakeAt = t.realtimeSinceStartup + amount; break;
-        case RoutineState::Wait::EndOfFrame: s->wakeFrame = t.frameCount; break;
-        default: break;
+        case RoutineState::Wait::NextFrame:
+            s->wakeFrame = t.frameCount + 1;
+            break;
+        case RoutineState::Wait::Seconds:
+            s->wakeAt = t.time + amount;
+            break;
+        case RoutineState::Wait::RealSeconds:
+            s->wakeAt = t.realtimeSinceStartup + amount;
+            break;
+        case RoutineState::Wait::EndOfFrame:
+            s->wakeFrame = t.frameCount;
+            break;
+        default:
+            break;
     }
 }
 
@@ -133,10 +142,17 @@ void RoutineScheduler::resumeDue() {
         }
         bool due = false;
         switch (s.wait) {
-            case RoutineState::Wait::NextFrame: due = time_.frameCount >= s.wakeFrame; break;
-            case RoutineState::Wait::Seconds: due = time_.time >= s.wakeAt; break;
-            case RoutineState::Wait::RealSeconds: due = time_.realtimeSinceStartup >= s.wakeAt; break;
-            default: break;
+            case RoutineState::Wait::NextFrame:
+                due = time_.frameCount >= s.wakeFrame;
+                break;
+            case RoutineState::Wait::Seconds:
+                due = time_.time >= s.wakeAt;
+                break;
+            case RoutineState::Wait::RealSeconds:
+                due = time_.realtimeSinceStartup >= s.wakeAt;
+                break;
+            default:
+                break;
         }
         if (due) resume(s);
     }

@@ -10,8 +10,8 @@
 // owner's object is deactivated or destroyed. Hold Refs, never raw pointers, across a co_await.
 #include <coroutine>
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -41,7 +41,9 @@ public:
         std::coroutine_handle<> continuation;
         bool failed = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }

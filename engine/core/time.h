@@ -33,9 +33,9 @@ private:
 };
 
 struct Time {
-    static constexpr float kFixedDeltaTime = 0.02f;  ///< physics step, seconds of scaled time
+    static constexpr float kFixedDeltaTime = 0.02f;          ///< physics step, seconds of scaled time
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;  ///< a frame's time is clamped to this
-    static constexpr int kMaxPhysicsStepsPerFrame = 8;  ///< beyond this the backlog is dropped
+    static constexpr int kMaxPhysicsStepsPerFrame = 8;       ///< beyond this the backlog is dropped
 
     /// Scaled frame time; inside a physics step, the step's length.
     float deltaTime = 0.0f;

@@ -9,9 +9,7 @@ struct Reader {
     const std::string& file;
     std::string& error;
 
-    bool fail(const yaml::Node& at, const std::string& message) {
-        return fail(at.mark(), message);
-    }
+    bool fail(const yaml::Node& at, const std::string& message) { return fail(at.mark(), message); }
     bool fail(yaml::Mark at, const std::string& message) {
         error = yaml::errorAt(file, at, message);
         return false;
@@ -86,8 +84,8 @@ struct Reader {
                 } else if (e.key == "deadZone") {
                     if (!number(e.value, a.deadZone, 0.0f, 0.95f, "deadZone")) return false;
                 } else {
-                    return fail(e.keyMark,
-                                "unknown stick field \"" + std::string(e.key) + "\" (axis, invert, scale, deadZone)");
+                    return fail(e.keyMark, "unknown stick field \"" + std::string(e.key) +
+                                               "\" (axis, invert, scale, deadZone)");
                 }
             }
         }
@@ -164,7 +162,8 @@ struct Reader {
                 return fail(e.keyMark, "unknown section \"" + std::string(e.key) + "\" (axes, buttons)");
             if (e.value.isNull()) continue;
             if (!e.value.isMapping())
-                return fail(e.value, std::string(e.key) + " must map names to bindings, found " + e.value.describe());
+                return fail(e.value,
+                            std::string(e.key) + " must map names to bindings, found " + e.value.describe());
             for (const yaml::MapEntry& item : e.value.entries()) {
                 if (isAxes) {
                     out.axes.emplace_back();

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input/key_code.h"
 #include "engine/input/gamepad.h"
+#include "engine/input/key_code.h"
 
 namespace ob {
 

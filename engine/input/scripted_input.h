@@ -59,7 +59,9 @@ public:
     /// reads 0/false. Without a list every name is accepted.
     void declareNames(const std::vector<std::string>& axes, const std::vector<std::string>& buttons);
     /// Whether a name of that kind exists (always, when no list was given); logs nothing.
-    bool declaresAxis(std::string_view name) const { return declaredAxes_.empty() || declaredAxes_.contains(name); }
+    bool declaresAxis(std::string_view name) const {
+        return declaredAxes_.empty() || declaredAxes_.contains(name);
+    }
     bool declaresButton(std::string_view name) const {
         return declaredButtons_.empty() || declaredButtons_.contains(name);
     }

@@ -190,9 +190,7 @@ SdlInput::~SdlInput() {
     if (pads_->subsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-int SdlInput::gamepadCount() const {
-    return int(pads_->open.size());
-}
+int SdlInput::gamepadCount() const { return int(pads_->open.size()); }
 
 void SdlInput::beginFrame(float dt) {
     dt_ = dt;
@@ -217,7 +215,7 @@ void SdlInput::onPlatformEvent(const void* event) {
             const WindowScale w = windowScale(e.motion.windowID);
             const glm::vec2 r = w.ratio();
             feed().mouseMoved({e.motion.x * r.x, w.pixels.y - e.motion.y * r.y},
-                       {e.motion.xrel * r.x, -e.motion.yrel * r.y});
+                              {e.motion.xrel * r.x, -e.motion.yrel * r.y});
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -11,7 +11,7 @@
 namespace ob {
 
 class SdlInput final : public MappedInput, public PlatformEventListener {
-  public:
+public:
     /// Opens SDL's game controller subsystem (pads already plugged in are reported as added).
     explicit SdlInput(InputMap map = {});
     ~SdlInput() override;
@@ -25,10 +25,10 @@ class SdlInput final : public MappedInput, public PlatformEventListener {
     /// Game controllers open now.
     int gamepadCount() const;
 
-  protected:
+protected:
     void applyCursor() override;
 
-  private:
+private:
     struct Pads;
     std::unique_ptr<Pads> pads_;
     float dt_ = 0.0f;

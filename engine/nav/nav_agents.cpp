@@ -18,9 +18,7 @@ constexpr float kMovedBy = 1e-3f;       // metres: the object moved by someone e
 constexpr float kArriveSlack = 0.01f;   // metres: close enough to a leg's end
 constexpr float kSnapDistance = 0.05f;  // metres: closer than this, the agent steps onto the point
 
-float dist2D(const float* a, const float* b) {
-    return std::sqrt(dtVdist2DSqr(a, b));
-}
+float dist2D(const float* a, const float* b) { return std::sqrt(dtVdist2DSqr(a, b)); }
 
 bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
     return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
@@ -47,9 +45,7 @@ AgentSlot* NavWorld::Impl::slot(NavAgentId id) {
     return id.world == serial ? slots.find({id.index, id.generation}) : nullptr;
 }
 
-bool NavWorld::isValid(NavAgentId id) const {
-    return impl_->slot(id) != nullptr;
-}
+bool NavWorld::isValid(NavAgentId id) const { return impl_->slot(id) != nullptr; }
 
 NavAgentId NavWorld::Impl::addAgent(NavMeshAgent& a) {
     AgentSlot s;

@@ -18,10 +18,10 @@ namespace {
 
 // Recast reports through its context; we pass its errors on to the engine log.
 class BakeContext : public rcContext {
-  public:
+public:
     BakeContext() : rcContext(true) {}
 
-  protected:
+protected:
     void doLog(const rcLogCategory category, const char* msg, const int) override {
         if (category == RC_LOG_ERROR) log::error("navmesh bake: ", msg);
     }

@@ -5,9 +5,7 @@
 
 namespace ob {
 
-bool NavMesh::build() {
-    return NavWorld::of(Engine::current()).build();
-}
+bool NavMesh::build() { return NavWorld::of(Engine::current()).build(); }
 
 bool NavMesh::samplePosition(const glm::vec3& sourcePosition, float maxDistance, NavMeshHit& hit, int) {
     return NavWorld::of(Engine::current()).samplePosition(sourcePosition, maxDistance, hit);

@@ -7,7 +7,7 @@
 namespace ob {
 
 class NavMesh {
-  public:
+public:
     /// Every area (there is one walkable area; masks are accepted for the callers' sake).
     static constexpr int AllAreas = -1;
 

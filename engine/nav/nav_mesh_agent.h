@@ -15,7 +15,7 @@
 namespace ob {
 
 class NavMeshAgent : public Component {
-  public:
+public:
     // --- settings: read every physics step, so they may change at any time ---
     float speed = 3.5f;             ///< [Units: m/s] [Limit: >= 0] top speed along the path
     float angularSpeed = 120.0f;    ///< [Units: degrees/s] [Limit: >= 0] turn rate toward the motion
@@ -81,7 +81,7 @@ class NavMeshAgent : public Component {
     // Internal: the agent's slot in its engine's NavWorld.
     NavAgentId slotId() const { return slot_.id; }
 
-  private:
+private:
     // A copied agent (instantiate) gets its own slot when it is enabled, never the original's.
     struct Slot {
         NavAgentId id;

@@ -7,7 +7,7 @@
 namespace ob {
 
 class NavMeshSurface : public Component {
-  public:
+public:
     NavMeshSettings settings;
 
     /// Registers "NavMeshSurface" (field `settings`).

@@ -405,7 +405,8 @@ bool NavWorld::calculatePath(const glm::vec3& from, const glm::vec3& to, NavMesh
     return true;
 }
 
-bool NavWorld::walkPath(const glm::vec3& from, const glm::vec3& to, float reach, std::vector<glm::vec3>& corners) {
+bool NavWorld::walkPath(const glm::vec3& from, const glm::vec3& to, float reach,
+                        std::vector<glm::vec3>& corners) {
     corners.clear();
     Impl& impl = navImplOf(*this);
     if (!(reach > 0.0f) || !impl.ensureMesh()) return false;
@@ -423,8 +424,8 @@ bool NavWorld::walkPath(const glm::vec3& from, const glm::vec3& to, float reach,
     if (!findRoute(*impl.query, *filter, startRef, endRef, route)) return false;
     static thread_local float points[kMaxCorners * 3];
     int n = 0;
-    impl.query->findStraightPath(route.start, route.end, route.polys, route.count, points, nullptr, nullptr, &n,
-                                 kMaxCorners, 0);
+    impl.query->findStraightPath(route.start, route.end, route.polys, route.count, points, nullptr, nullptr,
+                                 &n, kMaxCorners, 0);
     for (int i = 0; i < n; ++i) corners.push_back(toVec(&points[i * 3]));
     return n > 0;
 }

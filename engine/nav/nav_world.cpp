@@ -41,9 +41,7 @@ struct NavWorldHolder : Asset {
     std::unique_ptr<NavWorld> world;
 };
 
-NavWorld::Impl& navImplOf(NavWorld& world) {
-    return *world.impl_;
-}
+NavWorld::Impl& navImplOf(NavWorld& world) { return *world.impl_; }
 
 // --- lifetime ---
 
@@ -97,9 +95,7 @@ NavWorld::Impl::Impl(NavWorld& s, Engine& e, const NavWorldDef& d)
     replanBudget = def.replansPerStep;
 }
 
-NavWorld::Impl::~Impl() {
-    releaseMesh();
-}
+NavWorld::Impl::~Impl() { releaseMesh(); }
 
 // --- public ---
 
@@ -107,24 +103,12 @@ bool NavWorld::build() {
     impl_->dirty = true;
     return impl_->ensureMesh();
 }
-void NavWorld::invalidate() {
-    impl_->dirty = true;
-}
-bool NavWorld::hasMesh() {
-    return impl_->ensureMesh();
-}
-const NavWorldStats& NavWorld::stats() const {
-    return impl_->stats;
-}
-const NavWorldDef& NavWorld::def() const {
-    return impl_->def;
-}
-const std::string& NavWorld::cacheDirectory() const {
-    return impl_->cacheDir;
-}
-int NavWorld::agentCount() const {
-    return int(impl_->slots.liveCount());
-}
+void NavWorld::invalidate() { impl_->dirty = true; }
+bool NavWorld::hasMesh() { return impl_->ensureMesh(); }
+const NavWorldStats& NavWorld::stats() const { return impl_->stats; }
+const NavWorldDef& NavWorld::def() const { return impl_->def; }
+const std::string& NavWorld::cacheDirectory() const { return impl_->cacheDir; }
+int NavWorld::agentCount() const { return int(impl_->slots.liveCount()); }
 
 bool NavWorld::samplePosition(const glm::vec3& position, float maxDistance, NavMeshHit& hit) {
     hit = {};

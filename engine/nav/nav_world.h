@@ -49,7 +49,7 @@ struct NavWorldStats {
 };
 
 class NavWorld : public EngineSystem {
-  public:
+public:
     /// Creates the engine's navigation service. It lives as long as the engine (kept in the engine's
     /// asset store). A second call for the same engine logs an error and returns the existing one.
     static NavWorld& create(Engine& engine, const NavWorldDef& def = {});
@@ -106,7 +106,7 @@ class NavWorld : public EngineSystem {
 
     struct Impl;  // engine/nav only
 
-  private:
+private:
     NavWorld(Engine& engine, const NavWorldDef& def);
     friend struct NavWorldHolder;
     friend Impl& navImplOf(NavWorld& world);

@@ -164,9 +164,7 @@ struct NavWorld::Impl {
 NavWorld::Impl& navImplOf(NavWorld& world);
 
 /// World position of a float triple.
-inline glm::vec3 toVec(const float* p) {
-    return {p[0], p[1], p[2]};
-}
+inline glm::vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 inline void toFloats(const glm::vec3& v, float* out) {
     out[0] = v.x;
     out[1] = v.y;

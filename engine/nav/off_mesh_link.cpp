@@ -13,12 +13,8 @@ void linksChanged(Component& c) {
 }
 }  // namespace
 
-void OffMeshLink::onEnable() {
-    linksChanged(*this);
-}
-void OffMeshLink::onDisable() {
-    linksChanged(*this);
-}
+void OffMeshLink::onEnable() { linksChanged(*this); }
+void OffMeshLink::onDisable() { linksChanged(*this); }
 
 void OffMeshLink::registerType() {
     registerComponent<OffMeshLink>("OffMeshLink")

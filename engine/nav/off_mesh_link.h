@@ -8,7 +8,7 @@
 namespace ob {
 
 class OffMeshLink : public Component {
-  public:
+public:
     Ref<Transform> startTransform;  ///< one end; dropped onto the walkable surface below when baked
     Ref<Transform> endTransform;    ///< the other end
     bool biDirectional = true;      ///< false: only from start to end

@@ -1,8 +1,8 @@
 #include "engine/physics/character_motion.h"
 
 #include "engine/core/game_object.h"
-#include "engine/reflect/registry.h"
 #include "engine/physics/world_impl.h"
+#include "engine/reflect/registry.h"
 
 namespace ob {
 

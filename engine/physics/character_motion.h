@@ -13,7 +13,7 @@ namespace ob {
 enum CollisionFlags : int { kCollidedNone = 0, kCollidedSides = 1, kCollidedAbove = 2, kCollidedBelow = 4 };
 
 class CharacterMotion : public Collider {
-  public:
+public:
     float radius = 0.5f;             ///< metres [Limit: > 0]
     float height = 2.0f;             ///< end to end, metres [Limit: >= 2 × radius]
     float stepOffset = 0.3f;         ///< highest step climbed, metres [Limit: >= 0, < height]
@@ -35,7 +35,7 @@ class CharacterMotion : public Collider {
     void onDisable() override;
     static void registerType();
 
-  private:
+private:
     bool grounded_ = false;
     glm::vec3 velocity_{0.0f};
     int flags_ = kCollidedNone;

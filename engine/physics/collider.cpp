@@ -1,8 +1,8 @@
 #include "engine/physics/collider.h"
 
 #include "engine/core/game_object.h"
-#include "engine/reflect/registry.h"
 #include "engine/physics/world_impl.h"
+#include "engine/reflect/registry.h"
 
 namespace ob {
 
@@ -16,7 +16,9 @@ void Collider::onDisable() {
 }
 
 void Collider::registerType() {
-    registerBase<Collider>("Collider").field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
+    registerBase<Collider>("Collider")
+        .field("isTrigger", &Collider::isTrigger)
+        .field("center", &Collider::center);
 }
 
 void BoxCollider::registerType() {
@@ -24,7 +26,9 @@ void BoxCollider::registerType() {
 }
 
 void SphereCollider::registerType() {
-    registerComponent<SphereCollider>("SphereCollider").base<Collider>().field("radius", &SphereCollider::radius);
+    registerComponent<SphereCollider>("SphereCollider")
+        .base<Collider>()
+        .field("radius", &SphereCollider::radius);
 }
 
 void CapsuleCollider::registerType() {

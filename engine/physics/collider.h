@@ -32,7 +32,7 @@ struct PhysicsSlot {
 };
 
 class Collider : public Component {
-  public:
+public:
     /// True: reports contacts and blocks nothing. May change at run time (read every physics step).
     bool isTrigger = false;
     glm::vec3 center{0.0f};  ///< the shape's centre, local metres (before scale)
@@ -50,13 +50,13 @@ class Collider : public Component {
 
     PhysicsSlot& physicsSlot() { return slot_; }  ///< internal to the physics world
 
-  private:
+private:
     PhysicsSlot slot_;
 };
 
 /// A box: `center` and full `size` in local metres (scaled by the object's scale).
 class BoxCollider : public Collider {
-  public:
+public:
     glm::vec3 size{1.0f};
     ColliderShape shape() const override;
     static void registerType();
@@ -65,7 +65,7 @@ class BoxCollider : public Collider {
 /// A sphere of `radius` metres around `center`. A radius of 0 or less touches nothing. The radius may change
 /// every step (the player's awareness sensor grows and shrinks).
 class SphereCollider : public Collider {
-  public:
+public:
     float radius = 0.5f;
     ColliderShape shape() const override;
     static void registerType();
@@ -74,7 +74,7 @@ class SphereCollider : public Collider {
 /// A capsule along a local axis: `height` end to end (caps included, at least 2 × radius), `direction`
 /// 0 = X, 1 = Y, 2 = Z.
 class CapsuleCollider : public Collider {
-  public:
+public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;

@@ -4,9 +4,7 @@
 
 namespace ob {
 
-PhysicsWorld& Physics::world() {
-    return PhysicsWorld::of(Engine::current());
-}
+PhysicsWorld& Physics::world() { return PhysicsWorld::of(Engine::current()); }
 
 bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       LayerMask mask, QueryTriggers triggers) {
@@ -37,8 +35,6 @@ void Physics::overlapSphere(const glm::vec3& centre, float radius, LayerMask mas
     world().overlapSphere(centre, radius, mask, triggers, out);
 }
 
-void Physics::syncTransforms() {
-    world().syncTransforms();
-}
+void Physics::syncTransforms() { world().syncTransforms(); }
 
 }  // namespace ob

@@ -37,7 +37,7 @@ struct RaycastHit {
 };
 
 class Physics {
-  public:
+public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     /// First hit along a ray from `origin` along `direction` (any length; a zero one hits nothing) within

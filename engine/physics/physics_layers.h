@@ -17,12 +17,10 @@ inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
 /// Every layer but 2 ("Ignore Raycast"): what rays use when the caller names no layers.
 inline constexpr LayerMask kDefaultRaycastLayers = ~(LayerMask(1) << 2);
 /// The mask of one layer; 0 for a number outside 0..31.
-constexpr LayerMask layerBit(int layer) {
-    return layer >= 0 && layer < 32 ? LayerMask(1) << layer : 0;
-}
+constexpr LayerMask layerBit(int layer) { return layer >= 0 && layer < 32 ? LayerMask(1) << layer : 0; }
 
 class PhysicsLayers {
-  public:
+public:
     static constexpr int kCount = 32;
 
     /// True when layers a and b (0..31) meet; numbers outside 0..31 meet nothing.
@@ -41,7 +39,7 @@ class PhysicsLayers {
     /// in `error` and leaves the table unchanged.
     bool loadFile(const std::string& path, std::string& error);
 
-  private:
+private:
     LayerMask masks_[kCount] = {
         kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers,
         kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers,

@@ -57,9 +57,7 @@ PhysicsWorld& PhysicsWorld::of(Engine& engine) {
     return world;
 }
 
-const PhysicsConfig& PhysicsWorld::config() const {
-    return impl_->config;
-}
+const PhysicsConfig& PhysicsWorld::config() const { return impl_->config; }
 
 void PhysicsWorld::setConfig(const PhysicsConfig& config) {
     impl_->config = config;
@@ -68,9 +66,7 @@ void PhysicsWorld::setConfig(const PhysicsConfig& config) {
     impl_->world.getSolverInfo().m_numIterations = std::clamp(config.solverIterations, 1, 100);
 }
 
-void PhysicsWorld::physicsStep(Engine&, float dt) {
-    impl_->stepWorld(dt);
-}
+void PhysicsWorld::physicsStep(Engine&, float dt) { impl_->stepWorld(dt); }
 
 void PhysicsWorld::syncTransforms() {
     impl_->syncAll();
@@ -78,14 +74,8 @@ void PhysicsWorld::syncTransforms() {
         if (b && b->inWorld) impl_->world.updateSingleAabb(b->body.get());
 }
 
-int PhysicsWorld::colliderCount() const {
-    return impl_->colliders.count();
-}
-int PhysicsWorld::bodyCount() const {
-    return impl_->bodies.count();
-}
-int PhysicsWorld::triggerContactCount() const {
-    return int(impl_->contacts.size());
-}
+int PhysicsWorld::colliderCount() const { return impl_->colliders.count(); }
+int PhysicsWorld::bodyCount() const { return impl_->bodies.count(); }
+int PhysicsWorld::triggerContactCount() const { return int(impl_->contacts.size()); }
 
 }  // namespace ob

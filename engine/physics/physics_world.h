@@ -32,7 +32,7 @@ struct PhysicsConfig {
 };
 
 class PhysicsWorld final : public EngineSystem {
-  public:
+public:
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
 
@@ -72,7 +72,7 @@ class PhysicsWorld final : public EngineSystem {
     struct Impl;
     Impl& impl() { return *impl_; }  ///< internal to engine/physics
 
-  private:
+private:
     friend struct PhysicsWorldHolder;
     PhysicsWorld(Engine& engine, const PhysicsConfig& config);
     std::unique_ptr<Impl> impl_;

@@ -4,8 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/reflect/registry.h"
 #include "engine/physics/world_impl.h"
+#include "engine/reflect/registry.h"
 
 namespace ob {
 

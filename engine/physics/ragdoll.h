@@ -18,7 +18,7 @@ enum class JointKind { ConeTwist, Hinge };
 /// Joins the Rigidbody of this object to `connectedBody` (usually the parent part) at this object's origin.
 /// The rest pose is the pose of both bodies when the joint is made (enabled, or both bodies appear).
 class RagdollJoint : public Component {
-  public:
+public:
     Ref<Rigidbody> connectedBody;
     JointKind kind = JointKind::ConeTwist;
     glm::vec3 axis{0.0f, 1.0f, 0.0f};  ///< twist axis (cone-twist) or hinge axis, local to this object
@@ -33,7 +33,7 @@ class RagdollJoint : public Component {
 
     PhysicsSlot& physicsSlot() { return slot_; }  ///< internal to the physics world
 
-  private:
+private:
     PhysicsSlot slot_;
 };
 
@@ -55,7 +55,7 @@ struct RagdollDef {
 };
 
 class Ragdoll {
-  public:
+public:
     /// Adds to each part's bone a kinematic Rigidbody, its collider and, for a part with a parent, a joint
     /// to the parent's body. A part whose bone (or parent) is missing is skipped with a warning. Returns
     /// the bodies in the order of the parts built.

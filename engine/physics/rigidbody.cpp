@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/reflect/registry.h"
 #include "engine/physics/world_impl.h"
+#include "engine/reflect/registry.h"
 
 namespace ob {
 

@@ -19,7 +19,7 @@ enum class ForceMode {
 };
 
 class Rigidbody : public Component {
-  public:
+public:
     float mass = 1.0f;          ///< kilograms [Limit: > 0; smaller values are taken as 0.0001]
     float drag = 0.0f;          ///< linear damping, per second [Limit: >= 0]
     float angularDrag = 0.05f;  ///< angular damping, per second [Limit: >= 0]
@@ -63,7 +63,7 @@ class Rigidbody : public Component {
 
     PhysicsSlot& physicsSlot() { return slot_; }  ///< internal to the physics world
 
-  private:
+private:
     PhysicsSlot slot_;
 };
 

@@ -10,9 +10,7 @@ namespace {
 constexpr float kEps = 1e-12f;
 constexpr float kPi = 3.14159265358979f;
 
-glm::vec3 clampToBox(const glm::vec3& p, const glm::vec3& h) {
-    return glm::clamp(p, -h, h);
-}
+glm::vec3 clampToBox(const glm::vec3& p, const glm::vec3& h) { return glm::clamp(p, -h, h); }
 
 float dist2(const glm::vec3& a, const glm::vec3& b) {
     glm::vec3 d = a - b;

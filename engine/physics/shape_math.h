@@ -14,9 +14,7 @@ struct Pose {
     glm::vec3 applyInverse(const glm::vec3& v) const { return glm::conjugate(q) * (v - p); }
     glm::vec3 rotateInverse(const glm::vec3& v) const { return glm::conjugate(q) * v; }
 };
-inline Pose operator*(const Pose& a, const Pose& b) {
-    return {a.p + a.q * b.p, a.q * b.q};
-}
+inline Pose operator*(const Pose& a, const Pose& b) { return {a.p + a.q * b.p, a.q * b.q}; }
 inline Pose inverse(const Pose& a) {
     glm::quat c = glm::conjugate(a.q);
     return {c * -a.p, c};

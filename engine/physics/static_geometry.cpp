@@ -14,11 +14,11 @@ namespace {
 constexpr glm::vec3 kCorners[8] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
                                    {-0.5f, 0.5f, -0.5f},  {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
                                    {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, 0.5f}};
-constexpr int kCubeTriangles[36] = {0, 2, 1, 0, 3, 2,  // -Z
-                                    4, 5, 6, 4, 6, 7,  // +Z
-                                    0, 4, 7, 0, 7, 3,  // -X
-                                    1, 2, 6, 1, 6, 5,  // +X
-                                    3, 7, 6, 3, 6, 2,  // +Y
+constexpr int kCubeTriangles[36] = {0, 2, 1, 0, 3, 2,   // -Z
+                                    4, 5, 6, 4, 6, 7,   // +Z
+                                    0, 4, 7, 0, 7, 3,   // -X
+                                    1, 2, 6, 1, 6, 5,   // +X
+                                    3, 7, 6, 3, 6, 2,   // +Y
                                     0, 1, 5, 0, 5, 4};  // -Y
 }  // namespace
 
@@ -33,7 +33,8 @@ void StaticGeometry::appendWorldTriangles(std::vector<glm::vec3>& out, bool walk
     for (std::size_t i = 0; i + 2 < meshIndices.size(); i += 3) {
         auto valid = [&](int idx) { return idx >= 0 && std::size_t(idx) < meshVertices.size(); };
         if (!valid(meshIndices[i]) || !valid(meshIndices[i + 1]) || !valid(meshIndices[i + 2])) continue;
-        for (std::size_t k = 0; k < 3; ++k) out.push_back(t.transformPoint(meshVertices[std::size_t(meshIndices[i + k])]));
+        for (std::size_t k = 0; k < 3; ++k)
+            out.push_back(t.transformPoint(meshVertices[std::size_t(meshIndices[i + k])]));
     }
 }
 

@@ -81,7 +81,8 @@ void PhysicsWorld::Impl::syncLevels() {
     auto sameBoxes = [](const std::vector<StaticBox>& a, const std::vector<StaticBox>& b) {
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i].center != b[i].center || a[i].size != b[i].size || a[i].rotation != b[i].rotation) return false;
+            if (a[i].center != b[i].center || a[i].size != b[i].size || a[i].rotation != b[i].rotation)
+                return false;
         return true;
     };
     for (std::size_t i = 0; i < levels.items.size(); ++i) {

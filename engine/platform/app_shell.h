@@ -13,7 +13,7 @@
 namespace ob {
 
 class AppShell {
-  public:
+public:
     AppShell() = default;
     ~AppShell() { close(); }
     AppShell(const AppShell&) = delete;
@@ -30,7 +30,7 @@ class AppShell {
     RenderSystem& renderer() { return *renderer_; }
     PlatformSystem& platform() { return *platform_; }
 
-  private:
+private:
     Engine* engine_ = nullptr;
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderSystem> renderer_;

@@ -4,7 +4,7 @@
 namespace ob {
 
 class PlatformEventListener {
-  public:
+public:
     virtual ~PlatformEventListener() = default;
     /// One event. `sdlEvent` is a `const SDL_Event*`: only engine/platform and engine/input may cast it.
     /// Valid during the call only.

@@ -25,18 +25,14 @@ PlatformSystem::~PlatformSystem() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-PlatformSystem* PlatformSystem::current() {
-    return gCurrent;
-}
+PlatformSystem* PlatformSystem::current() { return gCurrent; }
 
 void PlatformSystem::addListener(PlatformEventListener* listener) {
     if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
         listeners_.push_back(listener);
 }
 
-void PlatformSystem::removeListener(PlatformEventListener* listener) {
-    std::erase(listeners_, listener);
-}
+void PlatformSystem::removeListener(PlatformEventListener* listener) { std::erase(listeners_, listener); }
 
 void PlatformSystem::platformEvents(Engine& engine) {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;

@@ -14,7 +14,7 @@ class Window;
 class RenderSystem;
 
 class PlatformSystem : public EngineSystem {
-  public:
+public:
     /// Either may be null (no fullscreen toggle without a window; no overlay or screenshots without a
     /// renderer).
     PlatformSystem(Window* window, RenderSystem* renderer);
@@ -35,7 +35,7 @@ class PlatformSystem : public EngineSystem {
     /// Handles one SDL event (a `const SDL_Event*`) as the pump would; platformEvents calls it.
     void handleEvent(Engine& engine, const void* sdlEvent);
 
-  private:
+private:
     void setPaused(Engine& engine, bool paused);
 
     Window* window_;

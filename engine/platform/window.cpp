@@ -12,9 +12,7 @@ void keepGlDriverLoaded();  // gl_driver_pin.cpp
 
 namespace {
 
-SDL_Window* sdl(void* w) {
-    return static_cast<SDL_Window*>(w);
-}
+SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
 
 bool startVideo(bool offscreen) {
     const char* wanted = offscreen ? "offscreen" : nullptr;
@@ -102,9 +100,7 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
-void Window::present() {
-    SDL_GL_SwapWindow(sdl(window_));
-}
+void Window::present() { SDL_GL_SwapWindow(sdl(window_)); }
 
 void Window::setFullscreen(bool fullscreen) {
     if (def_.offscreen || fullscreen == fullscreen_) return;
@@ -115,12 +111,8 @@ void Window::setFullscreen(bool fullscreen) {
     fullscreen_ = fullscreen;
 }
 
-bool Window::setVsync(bool vsync) {
-    return SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
-}
+bool Window::setVsync(bool vsync) { return SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0; }
 
-void Window::setTitle(const std::string& title) {
-    SDL_SetWindowTitle(sdl(window_), title.c_str());
-}
+void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(sdl(window_), title.c_str()); }
 
 }  // namespace ob

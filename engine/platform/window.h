@@ -21,7 +21,7 @@ struct WindowDef {
 };
 
 class Window final : public RenderSurface {
-  public:
+public:
     /// Opens the window and makes its context current. nullptr (logged) when SDL video or a GLES 3.0
     /// context cannot be had.
     static std::unique_ptr<Window> create(const WindowDef& def);
@@ -42,7 +42,7 @@ class Window final : public RenderSurface {
     /// window.
     void* sdlWindow() const { return window_; }
 
-  private:
+private:
     Window() = default;
     void* window_ = nullptr;   // SDL_Window*
     void* context_ = nullptr;  // SDL_GLContext

@@ -21,18 +21,10 @@ void MemoryPrefStore::put(std::string_view key, Value value) {
     }
 }
 
-bool MemoryPrefStore::hasKey(std::string_view key) {
-    return values_.find(key) != values_.end();
-}
-int MemoryPrefStore::getInt(std::string_view key) {
-    return get<int>(key);
-}
-float MemoryPrefStore::getFloat(std::string_view key) {
-    return get<float>(key);
-}
-std::string MemoryPrefStore::getString(std::string_view key) {
-    return get<std::string>(key);
-}
+bool MemoryPrefStore::hasKey(std::string_view key) { return values_.find(key) != values_.end(); }
+int MemoryPrefStore::getInt(std::string_view key) { return get<int>(key); }
+float MemoryPrefStore::getFloat(std::string_view key) { return get<float>(key); }
+std::string MemoryPrefStore::getString(std::string_view key) { return get<std::string>(key); }
 
 void MemoryPrefStore::setInt(std::string_view key, int value) {
     put(key, value);

@@ -10,7 +10,7 @@
 namespace ob {
 
 class MemoryPrefStore final : public PrefStore {
-  public:
+public:
     bool hasKey(std::string_view key) override;
     int getInt(std::string_view key) override;
     float getFloat(std::string_view key) override;
@@ -24,7 +24,7 @@ class MemoryPrefStore final : public PrefStore {
     void restoreFloat(std::string_view key, float value) { put(key, value); }
     void restoreString(std::string_view key, std::string_view value) { put(key, std::string(value)); }
 
-  private:
+private:
     using Value = std::variant<int, float, std::string>;
     void put(std::string_view key, Value value);
     template <class T>

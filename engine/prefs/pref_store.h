@@ -10,7 +10,7 @@ namespace ob {
 /// when a value reaches storage is the store's own matter. Every set writes the trace line
 /// "pref <key>=<value>". Main thread only.
 class PrefStore {
-  public:
+public:
     virtual ~PrefStore() = default;
 
     /// True when the key holds a value of any type.

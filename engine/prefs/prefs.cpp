@@ -12,12 +12,8 @@ MemoryPrefStore& builtIn() {
 }
 }  // namespace
 
-PrefStore& store() {
-    return installed ? *installed : builtIn();
-}
+PrefStore& store() { return installed ? *installed : builtIn(); }
 
-void setStore(PrefStore* store) {
-    installed = store;
-}
+void setStore(PrefStore* store) { installed = store; }
 
 }  // namespace ob::prefs

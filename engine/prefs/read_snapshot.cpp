@@ -18,8 +18,8 @@ std::string fileUri(const std::string& path) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string uri = "file:";
     for (unsigned char c : path) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
             uri += char(c);
         } else {
             uri += '%';
@@ -40,9 +40,7 @@ std::string firstText(sqlite3* conn, const char* sql, int& rc) {
     return out;
 }
 
-bool isDamage(int rc) {
-    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
-}
+bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
 SnapshotResult readWith(sqlite3* conn, MemoryPrefStore& into, std::size_t& count, std::string& reason) {
     int rc = SQLITE_OK;
@@ -75,7 +73,8 @@ SnapshotResult readWith(sqlite3* conn, MemoryPrefStore& into, std::size_t& count
             into.restoreFloat(key, float(sqlite3_column_double(stmt, 2)));
         } else if (kind == kKindString && type == SQLITE_TEXT) {
             const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
-            into.restoreString(key, std::string(text ? text : "", std::size_t(sqlite3_column_bytes(stmt, 2))));
+            into.restoreString(key,
+                               std::string(text ? text : "", std::size_t(sqlite3_column_bytes(stmt, 2))));
         } else {
             continue;
         }

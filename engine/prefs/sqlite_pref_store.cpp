@@ -46,10 +46,7 @@ constexpr int kOpenAttempts = 8;
 constexpr int kOpenRetryBaseMs = 25;
 
 // The write failed for space (a full disk or a size limit): a checkpoint can free the log's pages.
-bool isSpaceFailure(int rc) {
-    return (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR;
-}
-
+bool isSpaceFailure(int rc) { return (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR; }
 
 // Binds text without copying; safe because every use resets and clears the bindings before returning.
 void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
@@ -58,7 +55,7 @@ void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 /// Resets a kept statement when a call is done with it.
 class StmtUse {
-  public:
+public:
     explicit StmtUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
     ~StmtUse() {
         sqlite3_reset(stmt_);
@@ -67,7 +64,7 @@ class StmtUse {
     StmtUse(const StmtUse&) = delete;
     StmtUse& operator=(const StmtUse&) = delete;
 
-  private:
+private:
     sqlite3_stmt* stmt_;
 };
 
@@ -102,7 +99,7 @@ struct SqlitePrefStore::Db {
     template <class BindValue>
     void put(std::string_view key, int kind, BindValue bindValue);
 
-  private:
+private:
     // Only a file that is no database or is corrupt counts as damaged: anything else (a lock, a full
     // disk, a folder where the log cannot be made) says nothing against the file's content.
     OpenError fail(int rc, const char* what) const {

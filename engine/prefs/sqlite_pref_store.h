@@ -10,7 +10,7 @@
 namespace ob {
 
 class SqlitePrefStore final : public PrefStore {
-  public:
+public:
     /// Opens the store file at `path`, creating it and any missing parent directories. Never returns null
     /// and never stops the game. A damaged file (one that is no database or fails its integrity check) is
     /// moved aside to "<path>.corrupt-<YYYYMMDDTHHMMSS>" (its -wal, -shm and -journal files with it) and
@@ -40,7 +40,7 @@ class SqlitePrefStore final : public PrefStore {
     void setFloat(std::string_view key, float value) override;
     void setString(std::string_view key, std::string_view value) override;
 
-  private:
+private:
     struct Db;  // the connection and its prepared statements; SQLite stays inside the .cpp
     SqlitePrefStore(std::string path, std::unique_ptr<Db> db);
 

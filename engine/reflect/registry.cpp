@@ -8,34 +8,56 @@ namespace ob {
 
 const char* fieldKindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "a flag";
-        case FieldKind::Int: return "an integer";
-        case FieldKind::Float: return "a number";
-        case FieldKind::String: return "a text";
-        case FieldKind::Vec2: return "a 2D vector";
-        case FieldKind::Vec3: return "a 3D vector";
-        case FieldKind::Vec4: return "a 4D vector";
-        case FieldKind::Color: return "a colour";
-        case FieldKind::Enum: return "an enumeration value";
-        case FieldKind::List: return "a list";
-        case FieldKind::Record: return "a record";
-        case FieldKind::ObjectRef: return "an object reference";
-        case FieldKind::TransformRef: return "a transform reference";
-        case FieldKind::ComponentRef: return "a component reference";
-        case FieldKind::AssetRef: return "an asset reference";
-        case FieldKind::Response: return "a response";
+        case FieldKind::Bool:
+            return "a flag";
+        case FieldKind::Int:
+            return "an integer";
+        case FieldKind::Float:
+            return "a number";
+        case FieldKind::String:
+            return "a text";
+        case FieldKind::Vec2:
+            return "a 2D vector";
+        case FieldKind::Vec3:
+            return "a 3D vector";
+        case FieldKind::Vec4:
+            return "a 4D vector";
+        case FieldKind::Color:
+            return "a colour";
+        case FieldKind::Enum:
+            return "an enumeration value";
+        case FieldKind::List:
+            return "a list";
+        case FieldKind::Record:
+            return "a record";
+        case FieldKind::ObjectRef:
+            return "an object reference";
+        case FieldKind::TransformRef:
+            return "a transform reference";
+        case FieldKind::ComponentRef:
+            return "a component reference";
+        case FieldKind::AssetRef:
+            return "an asset reference";
+        case FieldKind::Response:
+            return "a response";
     }
     return "?";
 }
 
 const char* argKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an integer";
-        case ArgKind::Float: return "a number";
-        case ArgKind::String: return "a text";
-        case ArgKind::Bool: return "a flag";
-        case ArgKind::Object: return "an object reference";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an integer";
+        case ArgKind::Float:
+            return "a number";
+        case ArgKind::String:
+            return "a text";
+        case ArgKind::Bool:
+            return "a flag";
+        case ArgKind::Object:
+            return "an object reference";
     }
     return "?";
 }
@@ -86,9 +108,7 @@ const TypeDesc* Registry::findByType(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeDesc* Registry::typeOf(Object& object) const {
-    return findByType(typeid(object));
-}
+const TypeDesc* Registry::typeOf(Object& object) const { return findByType(typeid(object)); }
 
 TypeDesc& Registry::add(std::type_index type, std::string name, TypeRole role) {
     // Registering twice (tests, or two entry points) starts the description afresh.

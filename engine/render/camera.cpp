@@ -8,9 +8,7 @@
 
 namespace ob {
 
-float Camera::aspect() const {
-    return float(pixelSize_.x) / float(pixelSize_.y);
-}
+float Camera::aspect() const { return float(pixelSize_.x) / float(pixelSize_.y); }
 
 glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();

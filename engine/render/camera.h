@@ -29,7 +29,7 @@ struct CameraRay {
 };
 
 class Camera : public Component {
-  public:
+public:
     CameraProjection projection = CameraProjection::Perspective;
     float fieldOfView = 60.0f;      ///< vertical, degrees, 1..179
     float orthographicSize = 5.0f;  ///< half the view height, metres
@@ -75,7 +75,7 @@ class Camera : public Component {
 
     static void registerType();
 
-  private:
+private:
     glm::ivec2 pixelSize_{1280, 720};
 };
 

@@ -16,7 +16,7 @@ struct DebugLine {
 };
 
 class DebugLines {
-  public:
+public:
     static DebugLines& instance();
 
     /// A world-space line kept for `seconds` of real time (0: the next frame drawn only).
@@ -34,7 +34,7 @@ class DebugLines {
     void expire(double now);
     void clear() { lines_.clear(); }
 
-  private:
+private:
     DebugLines() = default;
     std::vector<DebugLine> lines_;
     bool enabled_ = false;

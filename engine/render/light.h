@@ -6,7 +6,7 @@
 namespace ob {
 
 class Light : public Component {
-  public:
+public:
     Color color{1.0f, 0.72f, 0.5f, 1.0f};  ///< low evening sun
     float intensity = 1.0f;                ///< multiplies color, 0..8
     bool shadows = true;

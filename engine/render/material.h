@@ -13,7 +13,7 @@ enum class RenderMode {
 };
 
 class Material : public Asset {
-  public:
+public:
     Color color{0.8f, 0.8f, 0.8f, 1.0f};
     RenderMode mode = RenderMode::Opaque;
 

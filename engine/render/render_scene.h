@@ -18,7 +18,7 @@ struct SceneItem {
     glm::vec4 color{1.0f};
     glm::vec4 surface{0.0f};  ///< as InstanceData::surface
     Bounds bounds;            ///< world
-    uint32_t layerBit = 1;  ///< 1 << layer
+    uint32_t layerBit = 1;    ///< 1 << layer
     bool fade = false;
     bool castShadows = true;
     bool isStatic = false;  ///< level geometry: never moves while the scene lives

@@ -6,7 +6,7 @@
 namespace ob {
 
 class RenderTexture : public Asset {
-  public:
+public:
     int width = 256;   ///< pixels, 1..4096
     int height = 256;  ///< pixels, 1..4096
 
@@ -20,7 +20,7 @@ class RenderTexture : public Asset {
 
     static void registerType();
 
-  private:
+private:
     TextureId id_ = 0;
 };
 

@@ -57,9 +57,7 @@ bool TextureStore::resizeRenderTarget(TextureId id, int width, int height) {
     return true;
 }
 
-void TextureStore::remove(TextureId id) {
-    entries_.erase(id);
-}
+void TextureStore::remove(TextureId id) { entries_.erase(id); }
 
 const TextureStore::Entry* TextureStore::find(TextureId id) const {
     auto it = entries_.find(id);

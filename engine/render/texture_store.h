@@ -23,7 +23,7 @@ enum class TextureFilter { Linear, Nearest };
 using PixelSource = std::function<Image()>;
 
 class TextureStore {
-  public:
+public:
     static TextureStore& instance();
 
     struct Entry {
@@ -52,7 +52,7 @@ class TextureStore {
     /// The texture's pixels, made now (empty for render targets and unknown ids).
     Image pixels(TextureId id) const;
 
-  private:
+private:
     TextureStore() = default;
     std::unordered_map<TextureId, Entry> entries_;
     TextureId next_ = 1;

@@ -51,7 +51,7 @@ struct UiDrawList {
 
 /// Something that fills a UI draw list each frame (the UI canvases, the stats overlay).
 class UiDrawSource {
-  public:
+public:
     virtual ~UiDrawSource() = default;
     /// Called in the render step after the cameras; `out` arrives empty. screenPixels is the size of
     /// the screen the canvas will cover.

@@ -17,7 +17,7 @@ class Document;
 
 /// What a kind's reader made of one file, checked and complete, not yet an engine object.
 class ReadAsset {
-  public:
+public:
     virtual ~ReadAsset() = default;
     /// Main thread: a new asset from what was read, once for each engine store that lacks it (the read
     /// data stays with the loader's cache for the next). Cannot fail.

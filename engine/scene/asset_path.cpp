@@ -10,8 +10,7 @@ bool checkAssetPath(std::string_view path, std::string& why) {
         return false;
     };
     if (path.empty()) return bad("is empty");
-    if (path.front() == '/' || path.back() == '/')
-        return bad("must be relative to the assets folder");
+    if (path.front() == '/' || path.back() == '/') return bad("must be relative to the assets folder");
     if (path.size() >= 5 && path.substr(path.size() - 5) == ".yaml") return bad("is written without .yaml");
     // one spelling per file: the path is also the key the asset store keeps it under
     if (path.find('\\') != std::string_view::npos) return bad("must use / between folders");

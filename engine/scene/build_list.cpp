@@ -9,9 +9,7 @@
 namespace ob {
 namespace {
 
-std::string buildListFile(const std::string& assetsRoot) {
-    return assetsRoot + "/scenes/build.yaml";
-}
+std::string buildListFile(const std::string& assetsRoot) { return assetsRoot + "/scenes/build.yaml"; }
 
 }  // namespace
 
@@ -38,8 +36,8 @@ bool loadBuildList(Engine& engine, const std::string& assetsRoot, std::string& e
             else if (e.key == "path")
                 path = &e.value;
             else
-                return fail(e.keyMark,
-                            "unknown key \"" + std::string(e.key) + "\" in a build list entry (expected name, path)");
+                return fail(e.keyMark, "unknown key \"" + std::string(e.key) +
+                                           "\" in a build list entry (expected name, path)");
         }
         if (!name) return fail(entry.mark(), "missing required key \"name\" in a build list entry");
         if (!path) return fail(entry.mark(), "missing required key \"path\" in a build list entry");
@@ -53,7 +51,8 @@ bool loadBuildList(Engine& engine, const std::string& assetsRoot, std::string& e
         const std::string full = assetsRoot + "/" + std::string(path->text()) + ".yaml";
         std::error_code ec;
         if (!std::filesystem::is_regular_file(full, ec))
-            return fail(path->mark(), "scene file not found: " + std::string(path->text()) + " (looked for " + full + ")");
+            return fail(path->mark(),
+                        "scene file not found: " + std::string(path->text()) + " (looked for " + full + ")");
         engine.scenes().addScene(std::string(name->text()), full);
     }
     return true;
@@ -69,7 +68,8 @@ bool loadStartupScene(Engine& engine, YamlSceneSource& source, const std::string
     std::string path = scenePath;
     if (path.empty()) {
         if (engine.scenes().buildList().empty()) {
-            error = yaml::errorAt(buildListFile(source.assetsRoot()), {}, "no scene to start: the build list is empty");
+            error = yaml::errorAt(buildListFile(source.assetsRoot()), {},
+                                  "no scene to start: the build list is empty");
             return false;
         }
         path = engine.scenes().buildList().front().path;

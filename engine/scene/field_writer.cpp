@@ -6,7 +6,7 @@ namespace ob::scene {
 namespace {
 
 class Writer {
-  public:
+public:
     Writer(const Program& p, const BuildScope& s) : p_(p), s_(s) {}
 
     // Writes the value that starts at `at` into `addr`; returns the index after it.
@@ -65,7 +65,7 @@ class Writer {
         return at + 1;
     }
 
-  private:
+private:
     void ref(const Instr& in, RefBase& to) {
         Object* o = resolveTarget(p_, in.v.index, s_);
         if (o && in.field->accepts && !in.field->accepts(o)) {

@@ -70,8 +70,9 @@ const Loader::PathIndex& Loader::pathIndex(const Unit& unit) {
             at += o.name.size();
         }
         bool templateRoot = unit.isTemplate && o.parent < 0;
-        index.first.emplace(templateRoot ? std::string_view("/") : std::string_view(text + start[i], length[i]),
-                            std::uint32_t(i));
+        index.first.emplace(
+            templateRoot ? std::string_view("/") : std::string_view(text + start[i], length[i]),
+            std::uint32_t(i));
     }
     return index;
 }

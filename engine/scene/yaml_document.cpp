@@ -2,8 +2,8 @@
 
 #include <yaml.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -107,7 +107,7 @@ struct LibyamlEvent {
 // gather on two scratch stacks; when a collection closes, its run moves into a block of the document in
 // one piece. Open collections are named by index, since the scratch stacks move as they grow.
 class TreeBuilder {
-  public:
+public:
     TreeBuilder(std::string_view text, Document& doc, ParseError& err, const Limits& limits)
         : text_(text), doc_(doc), err_(err), limits_(limits) {}
 
@@ -128,7 +128,7 @@ class TreeBuilder {
         }
     }
 
-  private:
+private:
     // Mappings with more keys than this get a hash index for the duplicate check.
     static constexpr std::size_t kIndexFrom = 16;
     // Children per document block at least; a longer run gets a block of its own size.
@@ -152,9 +152,9 @@ class TreeBuilder {
     enum class Place : std::uint8_t { Root, Item, Entry };
 
     struct Frame {
-        Place place;            // where the collection's own node is
-        std::size_t slot;       // its index on the item or entry scratch stack
-        std::size_t first;      // its first child on the scratch stack
+        Place place;        // where the collection's own node is
+        std::size_t slot;   // its index on the item or entry scratch stack
+        std::size_t first;  // its first child on the scratch stack
         bool sequence;
         bool expectKey = true;  // mappings alternate key, value
         std::unique_ptr<KeyIndex> keys;
@@ -301,8 +301,9 @@ class TreeBuilder {
         std::size_t n = (sequence ? items_.size() : entries_.size()) - top.first;
         // The node is read only after settling: settling truncates the scratch stack it may live on,
         // but never below its own index, which is before `first`.
-        const void* children = sequence ? static_cast<const void*>(settle(items_, top.first, doc_.itemBlocks_))
-                                        : settle(entries_, top.first, doc_.entryBlocks_);
+        const void* children = sequence
+                                   ? static_cast<const void*>(settle(items_, top.first, doc_.itemBlocks_))
+                                   : settle(entries_, top.first, doc_.entryBlocks_);
         Node& node = nodeAt(top.place, top.slot);
         node.size_ = std::uint32_t(n);
         node.children_ = children;
@@ -328,7 +329,8 @@ class TreeBuilder {
     // Every scalar (keys too) and collection counts, so memory stays bounded by the limit.
     bool count(Mark mark) {
         if (++nodes_ <= limits_.maxNodes) return true;
-        return fail(mark, "the file has too many nodes (the limit is " + std::to_string(limits_.maxNodes) + ")");
+        return fail(mark,
+                    "the file has too many nodes (the limit is " + std::to_string(limits_.maxNodes) + ")");
     }
 
     bool libyamlError(const yaml_parser_t& p) {

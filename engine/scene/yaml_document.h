@@ -34,7 +34,7 @@ struct MapEntry;
 /// One node of the tree. Owned by its Document (children live in the document's blocks, so a node is
 /// valid as long as its document); read-only once parsed.
 class Node {
-  public:
+public:
     Node() = default;
     Node(Node&&) noexcept = default;
     Node& operator=(Node&&) noexcept = default;
@@ -94,14 +94,14 @@ class Node {
     /// Any scalar's text, quoted or plain (`count: 12` reads as "12"); null and collections are errors.
     bool asString(std::string& out, std::string& error) const;
 
-  private:
+private:
     friend class TreeBuilder;
 
     NodeKind kind_ = NodeKind::Null;
     bool quoted_ = false;
     std::uint32_t size_ = 0;  // items or entries
     Mark mark_;
-    std::string_view text_;  // in the document's text blocks
+    std::string_view text_;           // in the document's text blocks
     const void* children_ = nullptr;  // a sequence's Nodes or a mapping's MapEntries, in a document block
 };
 
@@ -121,7 +121,7 @@ inline std::span<const MapEntry> Node::entries() const {
 /// A parsed file: owns the root node (null for an empty file) and every node below it. Moving a document
 /// keeps its nodes where they are.
 class Document {
-  public:
+public:
     Document() = default;
     Document(Document&&) noexcept = default;
     Document& operator=(Document&&) noexcept = default;
@@ -130,7 +130,7 @@ class Document {
     /// The name given to the parser, for messages about nodes of this document.
     const std::string& fileName() const { return fileName_; }
 
-  private:
+private:
     friend class TreeBuilder;
 
     Node root_;

@@ -19,7 +19,7 @@ std::string errorAt(std::string_view file, Mark mark, std::string_view what);
 /// later errors are dropped). `fail` always returns false, so a check reads
 /// `return errors.fail(node.mark(), "...")`. The file name is not copied: it must outlive the sink.
 class ErrorSink {
-  public:
+public:
     ErrorSink(std::string_view file, std::string& out) : file_(file), out_(out) {}
 
     bool fail(Mark at, std::string_view what) {
@@ -30,7 +30,7 @@ class ErrorSink {
     bool ok() const { return !failed_; }
     std::string_view file() const { return file_; }
 
-  private:
+private:
     std::string_view file_;
     std::string& out_;
     bool failed_ = false;

@@ -18,9 +18,7 @@ YamlSceneSource::YamlSceneSource(std::string assetsRoot) : cache_(std::make_uniq
 
 YamlSceneSource::~YamlSceneSource() = default;
 
-const std::string& YamlSceneSource::assetsRoot() const {
-    return cache_->root;
-}
+const std::string& YamlSceneSource::assetsRoot() const { return cache_->root; }
 
 std::string YamlSceneSource::filePath(const std::string& path) const {
     if (path.size() >= 5 && path.compare(path.size() - 5, 5, ".yaml") == 0) return path;

@@ -22,7 +22,7 @@ struct PlanCache;
 }
 
 class YamlSceneSource : public SceneSource {
-  public:
+public:
     /// `assetsRoot`: the folder that asset, template and scene paths are relative to.
     explicit YamlSceneSource(std::string assetsRoot);
     ~YamlSceneSource() override;
@@ -53,7 +53,7 @@ class YamlSceneSource : public SceneSource {
     /// Engine::instantiate. Null with `error` on failure.
     GameObject* loadTemplate(Engine& engine, const std::string& path, std::string& error);
 
-  private:
+private:
     std::unique_ptr<PreparedScene> guarded(bool text, std::string_view arg, const std::string& name,
                                            std::string& error);
     std::unique_ptr<scene::PlanCache> cache_;

@@ -19,9 +19,7 @@ void Button::onPointerUp(const PointerEvent& e) {
     if (wasPressed) onRelease.invoke();
 }
 
-void Button::onPointerClick(const PointerEvent&) {
-    press();
-}
+void Button::onPointerClick(const PointerEvent&) { press(); }
 
 void Button::registerType() {
     registerComponent<Button>("Button")

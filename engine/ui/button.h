@@ -7,7 +7,7 @@
 namespace ob::ui {
 
 class Button : public Selectable {
-  public:
+public:
     /// Bound in scene data: runs on a click while interactable.
     Response onClick;
     /// Bound in scene data: run when a pointer goes down on / up from the button while interactable.

@@ -6,7 +6,7 @@
 namespace ob::ui {
 
 class CanvasGroup : public Component {
-  public:
+public:
     float alpha = 1.0f;          ///< 0..1 (clamped when applied)
     bool interactable = true;    ///< false: buttons, sliders and toggles below ignore the pointer
     bool blocksRaycasts = true;  ///< false: pointers pass through the widgets below to what is behind

@@ -78,8 +78,8 @@ std::unique_ptr<Font> Font::fromBytes(std::vector<unsigned char> bytes, const st
         return nullptr;
     }
     // FreeType checks the tables it reads; what it refuses, or a face without outlines, is no font.
-    if (impl->bytes.empty() ||
-        FT_New_Memory_Face(impl->library, impl->bytes.data(), FT_Long(impl->bytes.size()), 0, &impl->face) != 0) {
+    if (impl->bytes.empty() || FT_New_Memory_Face(impl->library, impl->bytes.data(),
+                                                  FT_Long(impl->bytes.size()), 0, &impl->face) != 0) {
         impl->face = nullptr;
         error = name + " is not a TrueType font";
         return nullptr;
@@ -103,9 +103,7 @@ float Font::ascent(float px) const { return float(impl_->ascent) * impl_->scale(
 float Font::descent(float px) const { return float(impl_->descent) * impl_->scale(px); }
 float Font::lineGap(float px) const { return float(impl_->lineGap) * impl_->scale(px); }
 
-int Font::glyphIndex(char32_t cp) const {
-    return int(FT_Get_Char_Index(impl_->face, FT_ULong(cp)));
-}
+int Font::glyphIndex(char32_t cp) const { return int(FT_Get_Char_Index(impl_->face, FT_ULong(cp))); }
 
 float Font::advance(int glyph, float px) const {
     // Unscaled and unhinted, so a line measures the same at every size.
@@ -121,7 +119,8 @@ float Font::kerning(int left, int right, float px) const {
     return float(k.x) * impl_->scale(px);
 }
 
-bool Font::rasterise(int glyph, int pixelSize, std::vector<uint8_t>& coverage, int& w, int& h, glm::vec2& offset) {
+bool Font::rasterise(int glyph, int pixelSize, std::vector<uint8_t>& coverage, int& w, int& h,
+                     glm::vec2& offset) {
     FT_Face face = impl_->face;
     w = h = 0;
     if (glyph < 0) return false;
@@ -185,7 +184,8 @@ const Glyph* Font::glyph(int glyph, int pixelSize, GlyphAtlas& atlas) {
 
 // --- GlyphAtlas ---
 
-GlyphAtlas::GlyphAtlas(int size) : image_(std::make_shared<ob::Image>(makeImage(size, size, 255, 255, 255, 0))) {}
+GlyphAtlas::GlyphAtlas(int size)
+    : image_(std::make_shared<ob::Image>(makeImage(size, size, 255, 255, 255, 0))) {}
 
 bool GlyphAtlas::add(const uint8_t* coverage, int w, int h, glm::vec2& uvMin, glm::vec2& uvMax) {
     ob::Image& image = *image_;

@@ -29,7 +29,7 @@ struct Glyph {
 class GlyphAtlas;
 
 class Font {
-  public:
+public:
     ~Font();
     /// Reads a TrueType or OpenType file (a regular file of at most 64 MB); nullptr (with `error` set) when
     /// it cannot be read or FreeType refuses it.
@@ -54,10 +54,11 @@ class Font {
     /// is full.
     const Glyph* glyph(int glyph, int pixelSize, GlyphAtlas& atlas);
 
-  private:
+private:
     Font() = default;
     // Coverage of one glyph (rows from the top) and its bottom-left from the pen; false for a blank.
-    bool rasterise(int glyph, int pixelSize, std::vector<uint8_t>& coverage, int& w, int& h, glm::vec2& offset);
+    bool rasterise(int glyph, int pixelSize, std::vector<uint8_t>& coverage, int& w, int& h,
+                   glm::vec2& offset);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string path_;
@@ -67,7 +68,7 @@ class Font {
 
 /// Shelf-packed coverage bitmaps in an RGBA image (white, coverage in alpha) so text tints like sprites.
 class GlyphAtlas {
-  public:
+public:
     explicit GlyphAtlas(int size = 1024);
     /// Copies a coverage bitmap in (w × h bytes, rows from the top); false when it does not fit.
     bool add(const uint8_t* coverage, int w, int h, glm::vec2& uvMin, glm::vec2& uvMax);
@@ -82,7 +83,7 @@ class GlyphAtlas {
     void flush();
     const ob::Image& image() const { return *image_; }
 
-  private:
+private:
     // Shared with the texture store's pixel source, which copies it out at upload.
     std::shared_ptr<ob::Image> image_;
     int shelfY_ = 1, shelfX_ = 1, shelfHeight_ = 0;
@@ -93,7 +94,7 @@ class GlyphAtlas {
 
 /// The UI's fonts: DejaVu Sans and DejaVu Sans Bold from the usual font folders, or a chosen file.
 class FontLibrary {
-  public:
+public:
     static FontLibrary& instance();
 
     /// Uses this TrueType file for all text (the --font option); its "-Bold" sibling, when it exists,
@@ -108,7 +109,7 @@ class FontLibrary {
     /// Where the regular face is looked for, in order.
     static std::vector<std::string> searchPaths();
 
-  private:
+private:
     FontLibrary() = default;
     void loadFaces();
 

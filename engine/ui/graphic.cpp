@@ -12,7 +12,9 @@ Color Graphic::drawColor(float groupAlpha) const {
 }
 
 void Graphic::registerType() {
-    registerBase<Graphic>("Graphic").field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+    registerBase<Graphic>("Graphic")
+        .field("color", &Graphic::color)
+        .field("raycastTarget", &Graphic::raycastTarget);
 }
 
 }  // namespace ob::ui

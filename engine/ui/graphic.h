@@ -16,7 +16,7 @@ struct DrawState {
 };
 
 class Graphic : public Component {
-  public:
+public:
     Color color;                ///< multiplies the sprite or glyphs
     bool raycastTarget = true;  ///< false: pointers pass through this widget
 
@@ -32,7 +32,7 @@ class Graphic : public Component {
     /// `color` and `raycastTarget`, shared by every widget that draws.
     static void registerType();
 
-  private:
+private:
     Color tint_;
 };
 

@@ -16,7 +16,7 @@ enum class OriginVertical { Bottom = 0, Top = 1 };
 enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
 class Image : public Graphic {
-  public:
+public:
     /// Name of a sprite in the UI atlas (see sprite_atlas.h); empty draws a plain rectangle of `color`.
     std::string sprite;
     ImageType type = ImageType::Simple;

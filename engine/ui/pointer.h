@@ -16,7 +16,7 @@ struct PointerEvent {
 };
 
 class PointerHandler {
-  public:
+public:
     virtual ~PointerHandler() = default;
     /// The pointer went down on this object.
     virtual void onPointerDown(const PointerEvent&) {}

@@ -3,15 +3,15 @@
 // object it went down on, for as long as it stays down, so several fingers work controls at once.
 #include <vector>
 
-#include "engine/input/input.h"
 #include "engine/core/ref.h"
+#include "engine/input/input.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/ui_tree.h"
 
 namespace ob::ui {
 
 class PointerRouter {
-  public:
+public:
     /// Routes this frame's pointer changes through the tree (built this frame). The mouse is pointer 0
     /// and is left out while the cursor is locked (mouse-look); it also hovers: the handler object under
     /// it hears onPointerEnter when the mouse comes over it and onPointerExit when it leaves.
@@ -25,7 +25,7 @@ class PointerRouter {
     /// there or its nearest parent with a handler; nullptr when nothing there handles pointers.
     static GameObject* handlerAt(const UiTree& tree, glm::vec2 screen);
 
-  private:
+private:
     struct Pointer {
         bool mouse = false;
         int id = 0;

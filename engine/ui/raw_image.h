@@ -7,7 +7,7 @@
 namespace ob::ui {
 
 class RawImage : public Graphic {
-  public:
+public:
     /// The texture shown; empty draws a plain rectangle of `color`.
     Ref<RenderTexture> texture;
     /// Part of the texture shown: x, y, width, height as fractions, origin at the bottom-left.

@@ -52,9 +52,7 @@ float screenScaleOf(const GameObject& object) {
     return canvas ? canvas->scaleFactor() : 1.0f;
 }
 
-RectLayout RectTransform::layout() const {
-    return layoutOf(gameObject());
-}
+RectLayout RectTransform::layout() const { return layoutOf(gameObject()); }
 
 void RectTransform::screenCorners(glm::vec2 out[4]) const {
     layout().scaled(screenScaleOf(gameObject())).corners(out);

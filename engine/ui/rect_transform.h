@@ -15,7 +15,7 @@ namespace ob::ui {
 class Canvas;
 
 class RectTransform : public Component {
-  public:
+public:
     glm::vec2 anchorMin{0.5f};  ///< fraction of the parent rect, 0..1 usually
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};             ///< fraction of this rect that stays at the position

@@ -16,25 +16,17 @@ void Selectable::registerType() {
         .field("disabledColor", &Selectable::disabledColor);
 }
 
-bool Selectable::isInteractable() const {
-    return interactable && groupStateOf(gameObject()).interactable;
-}
+bool Selectable::isInteractable() const { return interactable && groupStateOf(gameObject()).interactable; }
 
-void Selectable::onPointerDown(const PointerEvent&) {
-    ++pressed_;
-}
+void Selectable::onPointerDown(const PointerEvent&) { ++pressed_; }
 
 void Selectable::onPointerUp(const PointerEvent&) {
     if (pressed_ > 0) --pressed_;
 }
 
-void Selectable::onPointerEnter(const PointerEvent&) {
-    hovered_ = true;
-}
+void Selectable::onPointerEnter(const PointerEvent&) { hovered_ = true; }
 
-void Selectable::onPointerExit(const PointerEvent&) {
-    hovered_ = false;
-}
+void Selectable::onPointerExit(const PointerEvent&) { hovered_ = false; }
 
 void Selectable::onEnable() {
     pressed_ = 0;
@@ -54,9 +46,9 @@ void Selectable::updateTint() {
     Graphic* g = tintTarget();
     if (!g) return;
     g->setTint(!isInteractable() ? disabledColor
-               : isPressed()      ? pressedColor
-               : isHovered()      ? highlightedColor
-                                  : normalColor);
+               : isPressed()     ? pressedColor
+               : isHovered()     ? highlightedColor
+                                 : normalColor);
 }
 
 }  // namespace ob::ui

@@ -10,7 +10,7 @@
 namespace ob::ui {
 
 class Selectable : public Component, public PointerHandler {
-  public:
+public:
     bool interactable = true;
     /// Tinted by state; empty: the first graphic on this object.
     Ref<Graphic> targetGraphic;
@@ -38,10 +38,10 @@ class Selectable : public Component, public PointerHandler {
     /// The interactable flag and the state tints, shared by every control.
     static void registerType();
 
-  protected:
+protected:
     Graphic* tintTarget() const;
 
-  private:
+private:
     int pressed_ = 0;  // pointers down on it
     bool hovered_ = false;
 };

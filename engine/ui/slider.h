@@ -12,7 +12,7 @@ namespace ob::ui {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Selectable {
-  public:
+public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;  ///< values are rounded to integers
@@ -40,7 +40,7 @@ class Slider : public Selectable {
 
     static void registerType();
 
-  private:
+private:
     float clampValue(float v) const;
     void setFromPointer(const PointerEvent& e);
     void updateVisuals();

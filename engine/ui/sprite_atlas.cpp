@@ -19,9 +19,7 @@ void blit(ob::Image& atlas, const ob::Image& src, int ox, int oy) {
     }
 }
 
-void paintWhite(ob::Image& img) {
-    std::fill(img.rgba.begin(), img.rgba.end(), uint8_t(255));
-}
+void paintWhite(ob::Image& img) { std::fill(img.rgba.begin(), img.rgba.end(), uint8_t(255)); }
 
 }  // namespace
 
@@ -111,9 +109,7 @@ TextureId SpriteAtlas::texture() {
     return texture_;
 }
 
-ob::Image SpriteAtlas::image() {
-    return TextureStore::instance().pixels(texture());
-}
+ob::Image SpriteAtlas::image() { return TextureStore::instance().pixels(texture()); }
 
 std::vector<std::string> SpriteAtlas::names() {
     if (!built_) build();

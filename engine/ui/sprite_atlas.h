@@ -33,7 +33,7 @@ struct SpriteRecipe {
 };
 
 class SpriteAtlas {
-  public:
+public:
     static SpriteAtlas& instance();
 
     /// The game's sprites, replacing any before; the atlas is built again on next use.
@@ -49,7 +49,7 @@ class SpriteAtlas {
     ob::Image image();
     std::vector<std::string> names();
 
-  private:
+private:
     SpriteAtlas() = default;
     void build();
 

@@ -7,9 +7,7 @@
 namespace ob::ui::paint {
 namespace {
 
-uint8_t toByte(float v) {
-    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 void blend(uint8_t* px, Rgba c, float coverage) {
     const float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
@@ -51,9 +49,7 @@ void fillWith(ob::Image& img, const Shape& shape, ColorAt&& colorAt) {
     }
 }
 
-float cross2(glm::vec2 a, glm::vec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
+float cross2(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
 
@@ -61,9 +57,7 @@ void fill(ob::Image& img, const Shape& shape, Rgba color) {
     fillWith(img, shape, [&](glm::vec2) { return color; });
 }
 
-void fill(ob::Image& img, const Shape& shape, const Shader& color) {
-    fillWith(img, shape, color);
-}
+void fill(ob::Image& img, const Shape& shape, const Shader& color) { fillWith(img, shape, color); }
 
 void shadeAll(ob::Image& img, const Shader& color) {
     for (int row = 0; row < img.height; ++row) {
@@ -75,9 +69,7 @@ void shadeAll(ob::Image& img, const Shader& color) {
     }
 }
 
-float circle(glm::vec2 p, glm::vec2 c, float r) {
-    return glm::length(p - c) - r;
-}
+float circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
 
 float box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float radius) {
     const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(radius);

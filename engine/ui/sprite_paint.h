@@ -36,19 +36,11 @@ float polygon(glm::vec2 p, const std::vector<glm::vec2>& points);
 /// A band of `width` around the circle of `radius`.
 float ring(glm::vec2 p, glm::vec2 centre, float radius, float width);
 
-inline float unite(float a, float b) {
-    return a < b ? a : b;
-}
-inline float subtract(float a, float b) {
-    return a > -b ? a : -b;
-}
-inline float intersect(float a, float b) {
-    return a > b ? a : b;
-}
+inline float unite(float a, float b) { return a < b ? a : b; }
+inline float subtract(float a, float b) { return a > -b ? a : -b; }
+inline float intersect(float a, float b) { return a > b ? a : b; }
 /// The shape's outline, `width` pixels wide, centred on its edge.
-inline float outline(float d, float width) {
-    return (d < 0 ? -d : d) - width * 0.5f;
-}
+inline float outline(float d, float width) { return (d < 0 ? -d : d) - width * 0.5f; }
 
 /// Points of a regular star (outer radius R, inner radius r), first point straight up.
 std::vector<glm::vec2> starPoints(glm::vec2 centre, float outer, float inner, int points = 5);

@@ -5,23 +5,15 @@
 namespace ob::ui {
 namespace {
 
-Color multiply(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
+Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 }  // namespace
 
-TextStyle Text::baseStyle() const {
-    return {Color{}, fontSize, bold};
-}
+TextStyle Text::baseStyle() const { return {Color{}, fontSize, bold}; }
 
-std::vector<TextRun> Text::runs() const {
-    return {{text, baseStyle()}};
-}
+std::vector<TextRun> Text::runs() const { return {{text, baseStyle()}}; }
 
-std::vector<TextRun> RichText::runs() const {
-    return parseRichText(text, baseStyle());
-}
+std::vector<TextRun> RichText::runs() const { return parseRichText(text, baseStyle()); }
 
 void Text::populate(UiDrawList& out, const DrawState& state) {
     if (text.empty()) return;
@@ -60,8 +52,6 @@ void Text::registerType() {
         .field("lineSpacing", &Text::lineSpacing);
 }
 
-void RichText::registerType() {
-    registerComponent<RichText>("RichText").base<Text>();
-}
+void RichText::registerType() { registerComponent<RichText>("RichText").base<Text>(); }
 
 }  // namespace ob::ui

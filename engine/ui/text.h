@@ -10,7 +10,7 @@
 namespace ob::ui {
 
 class Text : public Graphic {
-  public:
+public:
     std::string text;        ///< UTF-8
     float fontSize = 24.0f;  ///< em size, canvas pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -29,7 +29,7 @@ class Text : public Graphic {
 
 /// A label whose text may carry <color=...>, <size=...> and <b> tags.
 class RichText : public Text {
-  public:
+public:
     std::vector<TextRun> runs() const override;
 
     static void registerType();

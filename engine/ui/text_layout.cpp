@@ -21,9 +21,7 @@ struct Line {
     float width = 0.0f, ascent = 0.0f, height = 0.0f;
 };
 
-bool isSpace(char32_t c) {
-    return c == U' ' || c == U'\t';
-}
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
 float kernBetween(const Item& a, const Item& b) {
     if (a.font != b.font || a.style->size != b.style->size) return 0.0f;

@@ -10,7 +10,7 @@
 namespace ob::ui {
 
 class Toggle : public Selectable {
-  public:
+public:
     /// Shown while on, hidden while off; optional.
     Ref<Graphic> graphic;
     /// Sprites of the target image (targetGraphic, or the image on this object) while on / off;
@@ -30,7 +30,7 @@ class Toggle : public Selectable {
 
     static void registerType();
 
-  private:
+private:
     void updateVisuals();
     bool isOn_ = true;
 };

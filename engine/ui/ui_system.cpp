@@ -28,13 +28,9 @@ UiSystem::~UiSystem() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-UiSystem* UiSystem::current() {
-    return gCurrent;
-}
+UiSystem* UiSystem::current() { return gCurrent; }
 
-void UiSystem::setScreenSize(glm::ivec2 size) {
-    setScreenPixels(size);
-}
+void UiSystem::setScreenSize(glm::ivec2 size) { setScreenPixels(size); }
 
 void UiSystem::refreshScreen() {
     if (renderer_ && RenderSystem::current() == renderer_) setScreenPixels(renderer_->screenSize());

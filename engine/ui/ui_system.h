@@ -19,7 +19,7 @@ class RenderSystem;
 namespace ob::ui {
 
 class UiSystem final : public EngineSystem, public UiDrawSource {
-  public:
+public:
     /// Joins the engine's frame, and the renderer's UI sources when one is given. Add it after the
     /// platform's event pump, so it routes the pointers of the events just read. Destroy it before the
     /// engine; the renderer may go first.
@@ -42,7 +42,7 @@ class UiSystem final : public EngineSystem, public UiDrawSource {
     void platformEvents(Engine& engine) override;
     void buildUi(UiDrawList& out, glm::ivec2 screenPixels) override;
 
-  private:
+private:
     void refreshScreen();
 
     Engine& engine_;

@@ -7,7 +7,7 @@
 #include "engine/core/ref.h"
 
 class AdInitialization : public ob::Component {
-  public:
+public:
     std::string BannerId;
     std::string AdmobRectangleBannerID;
     std::string InterstitialId;

@@ -172,9 +172,7 @@ void AdsManager::ShowInterstitail() {
     }
 }
 
-void AdsManager::HideAdmobInterstitial() {
-    showAdmobInsterstitial = false;
-}
+void AdsManager::HideAdmobInterstitial() { showAdmobInsterstitial = false; }
 
 // --- rewarded ad ---
 

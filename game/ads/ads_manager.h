@@ -13,7 +13,7 @@
 #include "engine/reflect/action.h"
 
 class AdsManager : public ob::Component {
-  public:
+public:
     /// The loaded interstitial, or none.
     ob::AdHandle interstitial;
     /// The banner view, or none.
@@ -79,7 +79,7 @@ class AdsManager : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     static ob::Ref<AdsManager> _instance;
 
     void onSdkInitialised();

@@ -59,6 +59,4 @@ void GDPRScript::OnFormDismissed(const ob::AdError& error) {
     LoadForm();  // shows it again only while consent is still required
 }
 
-void GDPRScript::registerType() {
-    ob::registerComponent<GDPRScript>("GDPRScript");
-}
+void GDPRScript::registerType() { ob::registerComponent<GDPRScript>("GDPRScript"); }

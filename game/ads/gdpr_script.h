@@ -7,7 +7,7 @@
 #include "engine/platform/ads/ads_types.h"
 
 class GDPRScript : public ob::Component {
-  public:
+public:
     /// The form loaded from the consent service, or none.
     ob::ConsentFormHandle _consentForm;
 
@@ -17,7 +17,7 @@ class GDPRScript : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     void OnConsentInfoUpdated(const ob::AdError& error);
     /// Loads the form and shows it while consent is required.
     void LoadForm();

@@ -12,9 +12,7 @@
 RatingGivenEvent RateUsHandler::OnRatingGiven;
 int RateUsHandler::NumOfStarsGiven = 0;
 
-void RatingGivenEvent::add(RateUsHandler& handler) {
-    handlers_.emplace_back(&handler);
-}
+void RatingGivenEvent::add(RateUsHandler& handler) { handlers_.emplace_back(&handler); }
 
 void RatingGivenEvent::remove(RateUsHandler& handler) {
     std::erase_if(handlers_, [&](const ob::Ref<RateUsHandler>& h) { return h.get() == &handler || !h; });
@@ -41,13 +39,9 @@ void open(const std::string& url) {
 }
 }  // namespace
 
-void RateUsHandler::onEnable() {
-    OnRatingGiven.add(*this);
-}
+void RateUsHandler::onEnable() { OnRatingGiven.add(*this); }
 
-void RateUsHandler::onDisable() {
-    OnRatingGiven.remove(*this);
-}
+void RateUsHandler::onDisable() { OnRatingGiven.remove(*this); }
 
 void RateUsHandler::NumberOfStarsClick(int NumOfStarsToBeGiven) {
     for (int i = 0; i <= NumOfStarsToBeGiven - 2; ++i) {
@@ -68,9 +62,7 @@ void RateUsHandler::RateUsNowClick() {
     open(settings.storeHost + "/store/apps/details?id=" + MyEscapeURL(settings.applicationId));
 }
 
-void RateUsHandler::GiveFeedbackClick() {
-    SendEmail();
-}
+void RateUsHandler::GiveFeedbackClick() { SendEmail(); }
 
 void RateUsHandler::SendEmail() {
     const ob::PlatformSettings& settings = ob::platformSettings();
@@ -82,9 +74,7 @@ void RateUsHandler::SendEmail() {
     open("mailto:" + address + "?subject=" + subject + "&body=" + body);
 }
 
-std::string RateUsHandler::MyEscapeURL(const std::string& URL) {
-    return ::MyEscapeURL(URL);
-}
+std::string RateUsHandler::MyEscapeURL(const std::string& URL) { return ::MyEscapeURL(URL); }
 
 void RateUsHandler::registerType() {
     ob::registerComponent<RateUsHandler>("RateUsHandler")

@@ -12,19 +12,19 @@ class RateUsHandler;
 
 /// A notification without arguments; each subscriber is a live handler, called in subscription order.
 class RatingGivenEvent {
-  public:
+public:
     void add(RateUsHandler& handler);
     void remove(RateUsHandler& handler);
     bool empty() const;
     /// Calls RatingGivenEventObject on every subscriber still alive.
     void operator()() const;
 
-  private:
+private:
     std::vector<ob::Ref<RateUsHandler>> handlers_;
 };
 
 class RateUsHandler : public ob::Component {
-  public:
+public:
     /// Number of stars of the thank-you panel.
     static constexpr int kThanksStars = 5;
 
@@ -54,7 +54,7 @@ class RateUsHandler : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     /// Form-encodes `URL` with spaces as "%20" (see my_escape_url.h).
     static std::string MyEscapeURL(const std::string& URL);
 };

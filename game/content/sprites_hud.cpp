@@ -69,12 +69,8 @@ void paintBar(ob::Image& img, Rgba top, Rgba bottom) {
     shadeAll(img, [=](vec2 p) { return mix(bottom, top, p.y / h); });
 }
 
-void paintHealthFill(ob::Image& img) {
-    paintBar(img, {0.95f, 0.27f, 0.2f, 1}, {0.55f, 0.04f, 0.04f, 1});
-}
-void paintDamageFill(ob::Image& img) {
-    paintBar(img, {1.0f, 0.9f, 0.6f, 1}, {0.9f, 0.55f, 0.2f, 1});
-}
+void paintHealthFill(ob::Image& img) { paintBar(img, {0.95f, 0.27f, 0.2f, 1}, {0.55f, 0.04f, 0.04f, 1}); }
+void paintDamageFill(ob::Image& img) { paintBar(img, {1.0f, 0.9f, 0.6f, 1}, {0.9f, 0.55f, 0.2f, 1}); }
 
 void paintScreenVignette(ob::Image& img) {
     shadeAll(img, [&img](vec2 p) {

@@ -20,9 +20,7 @@ constexpr int kLoop = kBars * 4 * kBeatSamples;
 
 // Interleaved left, right: kLoop frames.
 using Stereo = std::vector<float>;
-Stereo silentLoop() {
-    return Stereo(std::size_t(kLoop) * 2, 0.0f);
-}
+Stereo silentLoop() { return Stereo(std::size_t(kLoop) * 2, 0.0f); }
 
 // Adds a note from loop frame `start` (wrapping), panned with equal power (pan -1 left .. 1 right).
 void addWrapped(Stereo& mix, const Mono& note, int start, float gain, float pan) {
@@ -44,9 +42,7 @@ void addWrapped(Stereo& mix, const Mono& note, int start, float gain, float pan)
     }
 }
 
-int beatAt(int bar, float beat) {
-    return bar * 4 * kBeatSamples + int(beat * float(kBeatSamples));
-}
+int beatAt(int bar, float beat) { return bar * 4 * kBeatSamples + int(beat * float(kBeatSamples)); }
 
 struct Chord {
     int bass;

@@ -9,7 +9,7 @@
 class GameEventListner;
 
 class GameEvent : public ob::Asset {
-  public:
+public:
     /// Registration order; each listener at most once. Changed only by Register and UnRegister.
     std::vector<ob::Ref<GameEventListner>> listners;
 
@@ -29,7 +29,7 @@ class GameEvent : public ob::Asset {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     // The position of each raise in progress (nested raises stack up), kept in the raisers' frames so
     // that removing an entry below a walk's position can move that walk down with it.
     struct Walk {

@@ -10,9 +10,7 @@ void GameEventListner::onDisable() {
     if (GameEvent* e = gameevent.get()) e->UnRegister(this);
 }
 
-void GameEventListner::oneventraised() {
-    response.invoke();
-}
+void GameEventListner::oneventraised() { response.invoke(); }
 
 void GameEventListner::registerType() {
     ob::registerComponent<GameEventListner>("GameEventListner")

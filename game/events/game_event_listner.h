@@ -6,7 +6,7 @@
 #include "game/events/game_event.h"
 
 class GameEventListner : public ob::Component {
-  public:
+public:
     /// The channel listened to (scene data).
     ob::Ref<GameEvent> gameevent;
     /// The actions run on each raise, in order (scene data).

@@ -5,9 +5,7 @@
 
 ob::Ref<GameEventsManager> GameEventsManager::instance;
 
-GameEventsManager* GameEventsManager::Instance() {
-    return findLiveInstance(instance);
-}
+GameEventsManager* GameEventsManager::Instance() { return findLiveInstance(instance); }
 
 void GameEventsManager::registerType() {
     using M = GameEventsManager;

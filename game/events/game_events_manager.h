@@ -5,7 +5,7 @@
 #include "game/events/game_event.h"
 
 class GameEventsManager : public ob::Component {
-  public:
+public:
     // The channels, each an asset set in scene data.
     ob::Ref<GameEvent> Clear;
     ob::Ref<GameEvent> Failed;
@@ -42,6 +42,6 @@ class GameEventsManager : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     static ob::Ref<GameEventsManager> instance;
 };

@@ -5,9 +5,7 @@
 
 ob::Ref<GamePlayEventsManager> GamePlayEventsManager::instance;
 
-GamePlayEventsManager* GamePlayEventsManager::Instance() {
-    return findLiveInstance(instance);
-}
+GamePlayEventsManager* GamePlayEventsManager::Instance() { return findLiveInstance(instance); }
 
 void GamePlayEventsManager::registerType() {
     using M = GamePlayEventsManager;

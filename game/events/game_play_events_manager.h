@@ -5,7 +5,7 @@
 #include "game/events/game_event.h"
 
 class GamePlayEventsManager : public ob::Component {
-  public:
+public:
     // The channels, each an asset set in scene data.
     ob::Ref<GameEvent> EnemyDie;
     ob::Ref<GameEvent> PlayerHide;
@@ -20,6 +20,6 @@ class GamePlayEventsManager : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     static ob::Ref<GamePlayEventsManager> instance;
 };

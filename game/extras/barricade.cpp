@@ -10,9 +10,7 @@ int Barricade::piecesLeft() const {
     return n;
 }
 
-void Barricade::onCreate() {
-    allDequed = piecesLeft() == 0;
-}
+void Barricade::onCreate() { allDequed = piecesLeft() == 0; }
 
 void Barricade::OnDamage() {
     if (allDequed) return;

@@ -8,7 +8,7 @@
 class ZedraZombieStateManager;
 
 class Barricade : public ob::Component {
-  public:
+public:
     /// Hits a plank takes before it breaks.
     int hitsPerPiece = 2;
     /// Every piece is broken.
@@ -23,6 +23,6 @@ class Barricade : public ob::Component {
     void onCreate() override;
     static void registerType();
 
-  private:
+private:
     int hitsOnPiece_ = 0;
 };

@@ -7,7 +7,7 @@
 #include "engine/core/ref.h"
 
 class Destructible : public ob::Component {
-  public:
+public:
     int Health = 30;
     bool explosive = true;
     /// Metres.
@@ -24,6 +24,6 @@ class Destructible : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
     bool broken_ = false;
 };

@@ -5,7 +5,7 @@
 #include "engine/core/ref.h"
 
 class Inventory : public ob::Component {
-  public:
+public:
     static ob::Ref<Inventory> Instance;
     bool inventoryIsOpen = false;
 

@@ -35,12 +35,13 @@ void ThrowablesHandler::AddGrenades(int count) {
 
 void ThrowablesHandler::ThrowGrenade() {
     const gc_AmmoManager* ammo = gc_AmmoManager::Instance.get();
-    if (throwing_ || grenades < 1 || !grenadePrefab || (ammo && (ammo->isEquipping || ammo->isReloading))) return;
+    if (throwing_ || grenades < 1 || !grenadePrefab || (ammo && (ammo->isEquipping || ammo->isReloading)))
+        return;
     const ob::Camera* cam = ob::Camera::main();
     if (!cam) return;
     const ob::Transform& view = cam->transform();
-    ob::GameObject& grenade =
-        ob::Engine::current().instantiate(*grenadePrefab, view.position() + view.forward() * 0.6f, view.rotation());
+    ob::GameObject& grenade = ob::Engine::current().instantiate(
+        *grenadePrefab, view.position() + view.forward() * 0.6f, view.rotation());
     if (auto* body = grenade.getComponent<ob::Rigidbody>())
         body->addForce((view.forward() + glm::vec3(0, 0.25f, 0)) * throwSpeed, ob::ForceMode::VelocityChange);
     --grenades;

@@ -10,7 +10,7 @@
 #include "game/extras/explosion.h"
 
 class ThrowablesHandler : public ob::Component {
-  public:
+public:
     static ob::Ref<ThrowablesHandler> Instance;
     /// Grenades carried at the level's start.
     int grenades = 3;
@@ -33,7 +33,7 @@ class ThrowablesHandler : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
     ob::Routine throwing();
     bool throwing_ = false;
     ob::Ref<ob::ui::RichText> shownOn_;  // the HUD label the count was last written to
@@ -41,7 +41,7 @@ class ThrowablesHandler : public ob::Component {
 
 /// On a thrown grenade: bursts `fuse` seconds after it was thrown.
 class Grenade : public ob::Component {
-  public:
+public:
     float fuse = 2.0f;
     float radius = 7.0f;
     int damage = 200;
@@ -52,6 +52,6 @@ class Grenade : public ob::Component {
     void onStart() override;
     static void registerType();
 
-  private:
+private:
     ob::Routine burst();
 };

@@ -6,7 +6,7 @@
 #include "game/frontend/load_level_splash_script.h"
 
 class BootFrontDoor : public ob::Component {
-  public:
+public:
     /// The boot component whose is_splash decides.
     ob::Ref<LoadLevel_splashScript> splashScript;
     /// Shown for the splash (logo and progress bar).

@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 
 class DestroyMe : public ob::Component {
-  public:
+public:
     /// Seconds of scaled time from just before the first frame update to the destruction.
     float destroyTimer = 0.7f;
 

@@ -24,9 +24,7 @@ void LoadLevel_splashScript::onStart() {
     if (is_splash) invoke([this] { start_loading(); }, kSplashSeconds);
 }
 
-void LoadLevel_splashScript::start_loading() {
-    startRoutine(load_level());
-}
+void LoadLevel_splashScript::start_loading() { startRoutine(load_level()); }
 
 ob::Routine LoadLevel_splashScript::load_level() {
     if (is_splash) ob::prefs::store().setInt(PrefKeys::kFirstTimePP, 1);

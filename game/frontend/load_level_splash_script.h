@@ -10,7 +10,7 @@
 #include "engine/ui/slider.h"
 
 class LoadLevel_splashScript : public ob::Component {
-  public:
+public:
     /// Seconds of scaled time between the first frame and the start of the load (splash only).
     static constexpr float kSplashSeconds = 2.0f;
 
@@ -32,6 +32,6 @@ class LoadLevel_splashScript : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     ob::Routine load_level();
 };

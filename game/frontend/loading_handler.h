@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 
 class LoadingHandler : public ob::Component {
-  public:
+public:
     /// The bar's foreground; carries a filled Image whose fill amount shows the percentage.
     ob::Ref<ob::GameObject> LoadingBarFG;
     /// Label for the percentage.
@@ -25,6 +25,6 @@ class LoadingHandler : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     double elapsed_ = 0.0;
 };

@@ -11,7 +11,7 @@
 namespace Vantor {
 
 class MainMenuAudioManager : public ob::Component {
-  public:
+public:
     /// The live manager; empty before the first one is created and after DestroyAudioManager.
     static ob::Ref<MainMenuAudioManager> Instance;
 

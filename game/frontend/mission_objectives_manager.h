@@ -18,7 +18,7 @@ struct MissionsObjectives {
 };
 
 class MissionObjectivesManager : public ob::Component {
-  public:
+public:
     /// Number of recommendation tiers (and of gunSprites and gunNames entries).
     static constexpr int kTierCount = 5;
 

@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 
 class MissionSelection_CS : public ob::Component {
-  public:
+public:
     /// One level button's parts.
     struct LevelProperties {
         /// Carries a Button and an Image.
@@ -46,7 +46,7 @@ class MissionSelection_CS : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     void setButton(LevelProperties& level, bool interactable);
     void setSprite(LevelProperties& level, const std::string& sprite);
     void showFilledStars(LevelProperties& level);

@@ -11,9 +11,7 @@ void NullTheParent::onStart() {
     if (NullOnStart) invoke([this] { NullIT(); }, NullTimer);
 }
 
-void NullTheParent::NullIT() {
-    transform().setParent(nullptr, true);
-}
+void NullTheParent::NullIT() { transform().setParent(nullptr, true); }
 
 void NullTheParent::registerType() {
     ob::registerComponent<NullTheParent>("NullTheParent")

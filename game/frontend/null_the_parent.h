@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 
 class NullTheParent : public ob::Component {
-  public:
+public:
     /// True: the delay starts once, just before the first frame update. False: at every enabling.
     bool NullOnStart = false;
     /// Seconds of scaled time before the detach.

@@ -10,7 +10,7 @@
 #include "engine/core/scene_manager.h"
 
 class PrivacyPolicyManager : public ob::Component {
-  public:
+public:
     /// Cash every acceptance sets, replacing what was held.
     static constexpr int kStartingCash = 1000;
     /// Seconds of scaled time between the acceptance and the start of the load.
@@ -31,7 +31,7 @@ class PrivacyPolicyManager : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     void playClick();
     ob::Routine load_level();
 };

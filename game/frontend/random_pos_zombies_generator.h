@@ -15,7 +15,7 @@ struct ZombiesPosData {
 };
 
 class RandomPosZombiesGenerator : public ob::Component {
-  public:
+public:
     /// Number of candidate markers a zombie is drawn from.
     static constexpr int kCandidates = 3;
 

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 
 class RandomTips : public ob::Component {
-  public:
+public:
     /// The tips to choose from; a new component starts with the game's eight.
     std::vector<std::string> tips = {
         "Headshot makes zombies easier to kill.",

@@ -3,9 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/reflect/registry.h"
 
-void SetMeFalse::onEnable() {
-    startRoutine(SetMeFalseAfter());
-}
+void SetMeFalse::onEnable() { startRoutine(SetMeFalseAfter()); }
 
 ob::Routine SetMeFalse::SetMeFalseAfter() {
     co_await ob::realSeconds(timer);

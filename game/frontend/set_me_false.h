@@ -4,7 +4,7 @@
 #include "engine/core/routine.h"
 
 class SetMeFalse : public ob::Component {
-  public:
+public:
     /// Real (unscaled) seconds from the enabling to the hiding; 0 hides at the next frame.
     float timer = 0.0f;
 
@@ -14,6 +14,6 @@ class SetMeFalse : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     ob::Routine SetMeFalseAfter();
 };

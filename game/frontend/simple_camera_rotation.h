@@ -5,7 +5,7 @@
 namespace Zedra {
 
 class SimpleCameraRotation : public ob::Component {
-  public:
+public:
     /// Degrees of world yaw per unit of the "Mouse X" axis, every frame.
     float rotationSpeed = 3.0f;
 

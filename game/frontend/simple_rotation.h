@@ -5,7 +5,7 @@
 namespace Zedra {
 
 class SimpleRotation : public ob::Component {
-  public:
+public:
     /// Degrees added to the world yaw every frame.
     float rotationSpeed = 3.0f;
 

@@ -23,9 +23,7 @@ void StarsAppearAnimation::onEnable() {
     startRoutine(play());
 }
 
-void StarsAppearAnimation::onDisable() {
-    finish();
-}
+void StarsAppearAnimation::onDisable() { finish(); }
 
 void StarsAppearAnimation::finish() {
     for (auto& star : stars) {

@@ -9,7 +9,7 @@
 #include "engine/core/routine.h"
 
 class StarsAppearAnimation : public ob::Component {
-  public:
+public:
     /// The star objects, in the order they appear.
     std::vector<ob::Ref<ob::GameObject>> stars;
     /// Real seconds between the start of one star and the next (>= 0).
@@ -25,7 +25,7 @@ class StarsAppearAnimation : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     ob::Routine play();
     void finish();
 };

@@ -22,9 +22,7 @@ void TranslateInAxis::onEnable() {
     transform().setLocalPosition(StartPosition);
 }
 
-void TranslateInAxis::onStart() {
-    onEnable();
-}
+void TranslateInAxis::onStart() { onEnable(); }
 
 void TranslateInAxis::onUpdate() {
     const float dt = ob::gameTime().deltaTime;

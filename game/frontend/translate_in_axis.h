@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 
 class TranslateInAxis : public ob::Component {
-  public:
+public:
     /// Local position (a UI object's anchored position: x and y) set on start and on every enabling.
     glm::vec3 StartPosition{0.0f};
     /// Velocity along the object's own x, y and z axes, units per second of scaled time.

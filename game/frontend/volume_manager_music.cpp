@@ -23,6 +23,4 @@ ob::Routine VolumeManagerMusic::AfterLoadingRaiser() {
     applyVolume();
 }
 
-void VolumeManagerMusic::registerType() {
-    ob::registerComponent<VolumeManagerMusic>("VolumeManagerMusic");
-}
+void VolumeManagerMusic::registerType() { ob::registerComponent<VolumeManagerMusic>("VolumeManagerMusic"); }

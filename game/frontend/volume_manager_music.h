@@ -5,7 +5,7 @@
 #include "engine/core/routine.h"
 
 class VolumeManagerMusic : public ob::Component {
-  public:
+public:
     /// Real seconds between the enabling and the volume change (lets a freshly loaded screen settle).
     static constexpr float kApplyDelaySeconds = 0.2f;
 
@@ -16,7 +16,7 @@ class VolumeManagerMusic : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     void applyVolume();
     ob::Routine AfterLoadingRaiser();
 };

@@ -10,7 +10,7 @@
 #include "engine/core/routine.h"
 
 class VolumeManagerSound : public ob::Component {
-  public:
+public:
     /// Real seconds between the enabling and the volume change.
     static constexpr float kApplyDelaySeconds = 0.2f;
 
@@ -26,7 +26,7 @@ class VolumeManagerSound : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     void applyVolume();
     ob::Routine AfterLoadingRaiser();
 };

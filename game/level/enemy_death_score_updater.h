@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 
 class EnemyDeathScoreUpdater : public ob::Component {
-  public:
+public:
     /// Cash for a firearm kill, and for one whose killing hit was a head shot.
     static constexpr int kKillCash = 100;
     static constexpr int kHeadshotCash = 500;

@@ -10,17 +10,13 @@
 
 ob::Ref<GameOver> GameOver::Instance;
 
-void GameOver::onCreate() {
-    Instance = this;
-}
+void GameOver::onCreate() { Instance = this; }
 
 void GameOver::onUpdate() {
     if (canRestart && ob::gameInput().anyKeyDown()) RestartThisScene();
 }
 
-void GameOver::EnableGameOver() {
-    isGameOver = true;
-}
+void GameOver::EnableGameOver() { isGameOver = true; }
 
 ob::Routine GameOver::ShowGameOverUI() {
     ob::Ref<ob::GameObject> ui = GameOverUI;

@@ -9,7 +9,7 @@
 class LevelControl;
 
 class GameOver : public ob::Component {
-  public:
+public:
     /// Seconds; not read by the game.
     float RestartTextDelay = 4.0f;
     /// Carries the UI group (CanvasGroup) that ShowGameOverUI fades in.
@@ -38,7 +38,7 @@ class GameOver : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     /// Kept for the scene's sake; not used.
     ob::Ref<LevelControl> LevelControlInstance;
 };

@@ -15,6 +15,4 @@ void GameScore::onEnable() {
     label->text = std::to_string(ob::prefs::store().getInt(PrefKeys::kGameCash));
 }
 
-void GameScore::registerType() {
-    ob::registerComponent<GameScore>("GameScore");
-}
+void GameScore::registerType() { ob::registerComponent<GameScore>("GameScore"); }

@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 
 class GameScore : public ob::Component {
-  public:
+public:
     /// Writes "gameCash" (0 when missing) in decimal to the object's rich text label, or to its plain
     /// text label when it has no rich one.
     void onEnable() override;

@@ -4,13 +4,9 @@
 
 std::string ModeSelectionManager::currentMode;
 
-void ModeSelectionManager::MissionMode() {
-    currentMode = kMissionMode;
-}
+void ModeSelectionManager::MissionMode() { currentMode = kMissionMode; }
 
-void ModeSelectionManager::SurvivalMode() {
-    currentMode = kSurvivalMode;
-}
+void ModeSelectionManager::SurvivalMode() { currentMode = kSurvivalMode; }
 
 void ModeSelectionManager::registerType() {
     ob::registerComponent<ModeSelectionManager>("ModeSelectionManager")

@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 
 class ModeSelectionManager : public ob::Component {
-  public:
+public:
     static constexpr char kMissionMode[] = "MissionMode";
     static constexpr char kSurvivalMode[] = "SurvivalMode";
 

@@ -2,9 +2,7 @@
 
 namespace PrefKeys {
 
-std::string levelClearKey(int levelNumber) {
-    return "level" + std::to_string(levelNumber) + "Clear";
-}
+std::string levelClearKey(int levelNumber) { return "level" + std::to_string(levelNumber) + "Clear"; }
 
 std::string levelStarsAnimateJustOnceKey(int levelNumber) {
     return "level" + std::to_string(levelNumber) + "StarsAnimateJustOnce";

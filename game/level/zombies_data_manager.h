@@ -8,7 +8,7 @@
 #include "engine/core/ref.h"
 
 class ZombiesDataManager : public ob::Asset {
-  public:
+public:
     struct ZombiesPosData {
         /// World positions, metres. The level controller picks one of the first three, so data holds at
         /// least three.

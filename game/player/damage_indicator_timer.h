@@ -5,12 +5,12 @@
 #include "engine/core/routine.h"
 
 class DamageIndicatorTimer : public ob::Component {
-  public:
+public:
     /// Seconds of scaled time it stays on.
     float showTime = 0.6f;
     void onEnable() override;
     static void registerType();
 
-  private:
+private:
     ob::Routine hideLater();
 };

@@ -11,7 +11,7 @@
 
 /// On a pooled effect: switches its object off `lifetime` seconds after it was taken.
 class PooledEffect : public ob::Component {
-  public:
+public:
     float lifetime = 1.0f;
     float age = 0.0f;
     void onEnable() override;
@@ -21,5 +21,5 @@ class PooledEffect : public ob::Component {
 
 /// An instance of `templ` at the point and rotation, under `parent` (nullptr: the scene root), playing
 /// its particle effects, for `lifetime` seconds. A free one is reused; a new one is made when all are out.
-ob::GameObject& spawnPooledEffect(const ob::GameObject& templ, const glm::vec3& position, const glm::quat& rotation,
-                                  ob::Transform* parent, float lifetime);
+ob::GameObject& spawnPooledEffect(const ob::GameObject& templ, const glm::vec3& position,
+                                  const glm::quat& rotation, ob::Transform* parent, float lifetime);

@@ -10,7 +10,7 @@
 #include "game/level/level_control.h"
 
 class gc_PlayerHealthManager : public ob::Component {
-  public:
+public:
     static ob::Ref<gc_PlayerHealthManager> Instance;
     int currentHealth = 0;
     int maximumHealth = 100;
@@ -32,7 +32,7 @@ class gc_PlayerHealthManager : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
     ob::ui::Image* slider(ob::Ref<ob::ui::Image>& cache, const char* name);
     void writeHealthText();
     ob::Ref<LevelControl> LevelControlInstance;

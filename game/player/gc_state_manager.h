@@ -9,7 +9,7 @@
 #include "game/player/player_states.h"
 
 class gc_StateManager : public ob::Component {
-  public:
+public:
     static ob::Ref<gc_StateManager> Instance;
     /// Copied from the controller every frame.
     PlayerStates currentPlayerState = PlayerStates::Idle;

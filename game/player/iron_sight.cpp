@@ -10,7 +10,8 @@ namespace {
 ob::Transform* vignette(IronSight& s) {
     // The HUD is made again on every resume: find the new one when the last is gone.
     if (!s.vignetteImage)
-        if (ob::GameObject* go = ob::Engine::current().find("ScreenVignett")) s.vignetteImage = &go->transform();
+        if (ob::GameObject* go = ob::Engine::current().find("ScreenVignett"))
+            s.vignetteImage = &go->transform();
     return s.vignetteImage.get();
 }
 
@@ -49,9 +50,11 @@ ob::Routine IronSight::tweenIronSight(bool ironSightInput) {
         if (ironSightInput) canTween = false;
         const float k = ob::clamp01(t / d);
         weapon->setLocalPosition(fromPos + (toPos - fromPos) * k);
-        weapon->setLocalRotation(glm::normalize(glm::lerp(fromRot, glm::dot(fromRot, toRot) < 0 ? -toRot : toRot, k)));
+        weapon->setLocalRotation(
+            glm::normalize(glm::lerp(fromRot, glm::dot(fromRot, toRot) < 0 ? -toRot : toRot, k)));
         if (ob::Camera* cam = ob::Camera::main()) cam->fieldOfView = ob::lerp(cam->fieldOfView, fovTo, k);
-        if (ob::Transform* v = vignette(*this)) v->setLocalScale(ob::lerp(v->localScale(), glm::vec3(scaleTo), k));
+        if (ob::Transform* v = vignette(*this))
+            v->setLocalScale(ob::lerp(v->localScale(), glm::vec3(scaleTo), k));
         engine.time().setTimeScale(ob::lerp(engine.time().timeScale(), timeTo, k));
         co_await ob::nextFrame();
     }

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 
 class PlayerControlsCaller : public ob::Component {
-  public:
+public:
     /// Uses one health kit of `amount` health points.
     void HealthkitPickup(int amount);
     void ThrowGrenade();

@@ -4,12 +4,18 @@
 
 const char* playerStateName(PlayerStates state) {
     switch (state) {
-        case PlayerStates::Idle: return "Idle";
-        case PlayerStates::Walking: return "Walking";
-        case PlayerStates::Running: return "Running";
-        case PlayerStates::Jumping: return "Jumping";
-        case PlayerStates::Landing: return "Landing";
-        case PlayerStates::Crouching: return "Crouching";
+        case PlayerStates::Idle:
+            return "Idle";
+        case PlayerStates::Walking:
+            return "Walking";
+        case PlayerStates::Running:
+            return "Running";
+        case PlayerStates::Jumping:
+            return "Jumping";
+        case PlayerStates::Landing:
+            return "Landing";
+        case PlayerStates::Crouching:
+            return "Crouching";
     }
     return "Idle";
 }
@@ -21,6 +27,7 @@ void registerPlayerStates() {
                                     {"Jumping", PlayerStates::Jumping},
                                     {"Landing", PlayerStates::Landing},
                                     {"Crouching", PlayerStates::Crouching}});
-    ob::registerEnum<WeaponState>(
-        {{"Idle", WeaponState::Idle}, {"Firing", WeaponState::Firing}, {"Reloading", WeaponState::Reloading}});
+    ob::registerEnum<WeaponState>({{"Idle", WeaponState::Idle},
+                                   {"Firing", WeaponState::Firing},
+                                   {"Reloading", WeaponState::Reloading}});
 }

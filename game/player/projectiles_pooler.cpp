@@ -68,7 +68,11 @@ void WeaponProjectile::Initialize(float force, BulletHits& hits, WeaponShooter* 
         muzzleFlashLoc = shooter->muzzleProperties.muzzleFlashLocation;
     }
     const long flight = ++flight_;
-    invoke([this, flight] { if (flight == flight_) backToPool(); }, 5.0f);
+    invoke(
+        [this, flight] {
+            if (flight == flight_) backToPool();
+        },
+        5.0f);
 }
 
 void WeaponProjectile::onPhysicsStep() {
@@ -98,7 +102,8 @@ void WeaponProjectile::backToPool() {
     transform().setLocalPosition(glm::vec3(0.0f));
     if (ob::Rigidbody* body = _rBody.get()) body->isKinematic = true;
     // Every projectile goes back under "Bullet", whatever pool it came from.
-    if (ProjectilesPooler* pooler = ProjectilesPooler::Instance.get()) pooler->AddBackToQueue(gameObject(), "Bullet");
+    if (ProjectilesPooler* pooler = ProjectilesPooler::Instance.get())
+        pooler->AddBackToQueue(gameObject(), "Bullet");
 }
 
 void Pool::registerType() {
@@ -109,7 +114,8 @@ void Pool::registerType() {
 }
 
 void ProjectilesPooler::registerType() {
-    ob::registerComponent<ProjectilesPooler>("ProjectilesPooler").field("projectilePool", &ProjectilesPooler::projectilePool);
+    ob::registerComponent<ProjectilesPooler>("ProjectilesPooler")
+        .field("projectilePool", &ProjectilesPooler::projectilePool);
 }
 
 void WeaponProjectile::registerType() { ob::registerComponent<WeaponProjectile>("WeaponProjectile"); }

@@ -27,7 +27,7 @@ struct Pool {
 };
 
 class ProjectilesPooler : public ob::Component {
-  public:
+public:
     static ob::Ref<ProjectilesPooler> Instance;
     std::map<std::string, std::deque<ob::Ref<ob::GameObject>>, std::less<>> PoolDictionary;
     std::vector<Pool> projectilePool;
@@ -36,14 +36,15 @@ class ProjectilesPooler : public ob::Component {
     /// Makes every pool's inactive projectiles.
     void onStart() override;
     /// The next projectile of the pool, active, at the position; nullptr (logged) when there is none.
-    ob::GameObject* SpawnFromPool(const std::string& tag, const glm::vec3& position, const glm::quat& rotation);
+    ob::GameObject* SpawnFromPool(const std::string& tag, const glm::vec3& position,
+                                  const glm::quat& rotation);
     void AddBackToQueue(ob::GameObject& object, const std::string& tag);
 
     static void registerType();
 };
 
 class WeaponProjectile : public ob::Component {
-  public:
+public:
     float forceAmt = 0.0f;
     BulletHits* bulletHitProperties = nullptr;
     ob::Ref<ob::Rigidbody> _rBody;
@@ -60,7 +61,7 @@ class WeaponProjectile : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
     void backToPool();
     long flight_ = 0;  // which flight the pending return belongs to
 };

@@ -16,8 +16,10 @@ bool isToggle(ButtonType type) {
         case ButtonType::Run:
         case ButtonType::Crouch:
         case ButtonType::Ironsight:
-        case ButtonType::Inventory: return true;
-        default: return false;
+        case ButtonType::Inventory:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -76,7 +78,8 @@ void ButtonInput::SpriteChange(bool inputState) {
 void JoystickInput::onCreate() {
     Instance = this;
     JoystickBackgroundImage = gameObject().getComponent<ob::ui::Image>();
-    if (ob::Transform* knob = transform().find("Knob")) KnobImage = knob->gameObject().getComponent<ob::ui::Image>();
+    if (ob::Transform* knob = transform().find("Knob"))
+        KnobImage = knob->gameObject().getComponent<ob::ui::Image>();
 }
 
 void JoystickInput::onPointerDown(const ob::ui::PointerEvent& e) {
@@ -89,7 +92,8 @@ void JoystickInput::onDrag(const ob::ui::PointerEvent& e) { follow(e.position); 
 void JoystickInput::onPointerUp(const ob::ui::PointerEvent&) {
     InputVector = glm::vec3(0.0f);
     if (ob::ui::Image* knob = KnobImage.get())
-        if (auto* rect = knob->gameObject().getComponent<ob::ui::RectTransform>()) rect->anchoredPosition = {0, 0};
+        if (auto* rect = knob->gameObject().getComponent<ob::ui::RectTransform>())
+            rect->anchoredPosition = {0, 0};
 }
 
 void JoystickInput::follow(glm::vec2 screen) {
@@ -144,7 +148,8 @@ void ButtonInput::registerType() {
 }
 
 void JoystickInput::registerType() {
-    ob::registerComponent<JoystickInput>("JoystickInput").field("KnobRestriction", &JoystickInput::KnobRestriction);
+    ob::registerComponent<JoystickInput>("JoystickInput")
+        .field("KnobRestriction", &JoystickInput::KnobRestriction);
 }
 
 void TouchCameraInput::registerType() { ob::registerComponent<TouchCameraInput>("TouchCameraInput"); }

@@ -17,7 +17,7 @@ class VantorFPSController;
 void switchToTouchMode();
 
 class ButtonInput : public ob::Component, public ob::ui::PointerHandler {
-  public:
+public:
     ButtonType _ButtonType = ButtonType::Shoot;
     /// Taken from the button's own object when it starts.
     ob::Ref<ob::ui::Image> buttonImage;
@@ -35,13 +35,13 @@ class ButtonInput : public ob::Component, public ob::ui::PointerHandler {
 
     static void registerType();
 
-  private:
+private:
     VantorFPSInputs* inputs();
     ob::Ref<VantorFPSController> _Inputs;  // the record's owner; the record is its Inputs
 };
 
 class JoystickInput : public ob::Component, public ob::ui::PointerHandler {
-  public:
+public:
     /// The newest joystick, set when one is created.
     static ob::Ref<JoystickInput> Instance;
     /// Divides the background size to give the knob's travel.
@@ -59,13 +59,13 @@ class JoystickInput : public ob::Component, public ob::ui::PointerHandler {
 
     static void registerType();
 
-  private:
+private:
     void follow(glm::vec2 screen);
 };
 
 /// On the look area: the movement this frame of the fingers that went down on it (and on no control).
 class TouchCameraInput : public ob::Component, public ob::ui::PointerHandler {
-  public:
+public:
     static ob::Ref<TouchCameraInput> Instance;
     /// x = this frame's vertical finger movement, y = its horizontal movement, pixels. Read it through
     /// lookThisFrame(): it holds last frame's value until a finger moves.
@@ -79,12 +79,12 @@ class TouchCameraInput : public ob::Component, public ob::ui::PointerHandler {
 
     static void registerType();
 
-  private:
+private:
     long frame_ = -1;  // the frame InputVector belongs to
 };
 
 class CheckMobileControls : public ob::Component {
-  public:
+public:
     ob::Ref<ob::GameObject> mobileControlsObj;
     /// Shows the rig: it is shown on every platform (mouse clicks press its buttons too).
     void onCreate() override;

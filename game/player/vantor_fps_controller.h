@@ -84,7 +84,7 @@ struct PlayerHealth {
 };
 
 class VantorFPSController : public ob::Component {
-  public:
+public:
     static ob::Ref<VantorFPSController> Instance;
     VantorFPSInputs Inputs;
     ::Locomotion Locomotion;
@@ -128,7 +128,7 @@ class VantorFPSController : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
     ob::Routine footsteps();
     void autoFire();
     LevelControl* LevelControlInstanceHandler();

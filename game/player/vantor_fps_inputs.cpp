@@ -7,26 +7,36 @@
 
 namespace {
 
-bool rig(const VantorFPSInputs& in, ButtonType type) {
-    return in.rigPressed[static_cast<int>(type)];
-}
+bool rig(const VantorFPSInputs& in, ButtonType type) { return in.rigPressed[static_cast<int>(type)]; }
 
 }  // namespace
 
 bool& VantorFPSInputs::fieldOf(ButtonType type) {
     switch (type) {
-        case ButtonType::Run: return runInput;
-        case ButtonType::Crouch: return crouchInput;
-        case ButtonType::Jump: return jumpInput;
-        case ButtonType::Shoot: return shootInput;
-        case ButtonType::Reload: return reloadInput;
-        case ButtonType::Ironsight: return ironsightInput;
-        case ButtonType::Inventory: return inventoryInput;
-        case ButtonType::PreviousWeapon: return previousWeaponInput;
-        case ButtonType::NextWeapon: return nextWeaponInput;
-        case ButtonType::ZoomIn: return zoomInInput;
-        case ButtonType::ZoomOut: return zoomOutInput;
-        case ButtonType::throwableInput: return throwItemInput;
+        case ButtonType::Run:
+            return runInput;
+        case ButtonType::Crouch:
+            return crouchInput;
+        case ButtonType::Jump:
+            return jumpInput;
+        case ButtonType::Shoot:
+            return shootInput;
+        case ButtonType::Reload:
+            return reloadInput;
+        case ButtonType::Ironsight:
+            return ironsightInput;
+        case ButtonType::Inventory:
+            return inventoryInput;
+        case ButtonType::PreviousWeapon:
+            return previousWeaponInput;
+        case ButtonType::NextWeapon:
+            return nextWeaponInput;
+        case ButtonType::ZoomIn:
+            return zoomInInput;
+        case ButtonType::ZoomOut:
+            return zoomOutInput;
+        case ButtonType::throwableInput:
+            return throwItemInput;
     }
     return throwItemInput;
 }
@@ -34,7 +44,8 @@ bool& VantorFPSInputs::fieldOf(ButtonType type) {
 void VantorFPSInputs::HandleInputs() {
     const ob::Input& input = ob::gameInput();
     const JoystickInput* stick = JoystickInput::Instance.get();
-    const glm::vec2 stickVector = stick ? glm::vec2(stick->InputVector.x, stick->InputVector.z) : glm::vec2(0.0f);
+    const glm::vec2 stickVector =
+        stick ? glm::vec2(stick->InputVector.x, stick->InputVector.z) : glm::vec2(0.0f);
     if (usingMobileInputs) {
         inputVector = stickVector;
     } else {
@@ -61,11 +72,13 @@ void VantorFPSInputs::HandleInputs() {
     reloadInput = held(ReloadButton, ReloadKey) || rig(*this, ButtonType::Reload);
     nextWeaponInput = held(NextWeaponButton, NextWeaponKey) || rig(*this, ButtonType::NextWeapon);
     if (!nextWeaponInput && !previousWeaponInput) nextWeaponInput = input.getAxis(NextWeaponButton) != 0.0f;
-    previousWeaponInput = held(PreviousWeaponButton, PreviousWeaponKey) || rig(*this, ButtonType::PreviousWeapon);
+    previousWeaponInput =
+        held(PreviousWeaponButton, PreviousWeaponKey) || rig(*this, ButtonType::PreviousWeapon);
     if (!previousWeaponInput && !nextWeaponInput)
         previousWeaponInput = input.getAxis(PreviousWeaponButton) != 0.0f;
     inventoryInput = held(InventoryButton, InventoryKey) || rig(*this, ButtonType::Inventory);
-    if (CameraController* cam = camController.get()) cam->ToggleCursor(!inventoryInput && cam->wantsHiddenCursor());
+    if (CameraController* cam = camController.get())
+        cam->ToggleCursor(!inventoryInput && cam->wantsHiddenCursor());
     interactionInput = held(InteractionButton, InteractionKey);
     pauseInput = held(PauseButton, PauseKey);
     throwItemInput = held(ThrowItemButton, ThrowItemKey) || rig(*this, ButtonType::throwableInput);

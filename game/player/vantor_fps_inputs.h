@@ -13,8 +13,18 @@ class CameraController;
 
 /// What an on-screen button drives.
 enum class ButtonType {
-    Run = 0, Crouch = 1, Jump = 2, Shoot = 3, Reload = 4, Ironsight = 5, Inventory = 6,
-    PreviousWeapon = 7, NextWeapon = 8, ZoomIn = 9, ZoomOut = 10, throwableInput = 11,
+    Run = 0,
+    Crouch = 1,
+    Jump = 2,
+    Shoot = 3,
+    Reload = 4,
+    Ironsight = 5,
+    Inventory = 6,
+    PreviousWeapon = 7,
+    NextWeapon = 8,
+    ZoomIn = 9,
+    ZoomOut = 10,
+    throwableInput = 11,
 };
 inline constexpr int kButtonTypeCount = 12;
 

@@ -60,7 +60,8 @@ void WeaponHandler::onStart() {
 
 int WeaponHandler::outWeapon() const {
     for (int i = 0; i < int(Weapons.size()); ++i)
-        if (const ob::Transform* t = Weapons[i].WeaponObject.get(); t && t->gameObject().activeSelf()) return i;
+        if (const ob::Transform* t = Weapons[i].WeaponObject.get(); t && t->gameObject().activeSelf())
+            return i;
     return -1;
 }
 
@@ -70,8 +71,10 @@ void WeaponHandler::place(WeaponClassification& w) {
     t->setLocalPosition(w.WeaponPosition);
     t->setLocalEulerAngles(w.WeaponRotation);
     t->setLocalScale(w.WeaponScale);
-    if (auto* shooter = t->gameObject().getComponent<WeaponShooter>()) shooter->recoilProperties.defRot = w.WeaponRotation;
-    if (auto* melee = t->gameObject().getComponent<WeaponMelee>()) melee->recoilProperties.defRot = w.WeaponRotation;
+    if (auto* shooter = t->gameObject().getComponent<WeaponShooter>())
+        shooter->recoilProperties.defRot = w.WeaponRotation;
+    if (auto* melee = t->gameObject().getComponent<WeaponMelee>())
+        melee->recoilProperties.defRot = w.WeaponRotation;
 }
 
 void WeaponHandler::onUpdate() {

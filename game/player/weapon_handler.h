@@ -36,7 +36,7 @@ struct WeaponClassification {
 };
 
 class WeaponHandler : public ob::Component {
-  public:
+public:
     std::vector<WeaponClassification> Weapons;
     int currentWeapon_ID = 0;
     int nextWeapon_ID = 0;
@@ -56,7 +56,7 @@ class WeaponHandler : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
     void place(WeaponClassification& w);
     bool switching_ = false;
 };

@@ -93,7 +93,7 @@ struct MeleeHitParticleFX {
 };
 
 class WeaponMelee : public ob::Component {
-  public:
+public:
     std::string WeaponName;
     int Weapon_ID = 0;
     MeleeAttackProperties _MeleeAttack;
@@ -113,7 +113,7 @@ class WeaponMelee : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
     ob::Routine startUp();
     bool ready_ = false;
 };

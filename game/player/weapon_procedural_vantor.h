@@ -38,7 +38,7 @@ struct ProceduralEquipSway {
 };
 
 class WeaponProceduralVantor : public ob::Component {
-  public:
+public:
     WeaponType weaponType = WeaponType::Shooter;
     ProceduralReload _weaponReload;
     ProceduralEquipSway _equipSway;
@@ -55,7 +55,7 @@ class WeaponProceduralVantor : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
     ob::Routine reloadRoutine();
     ob::Routine sway(glm::vec3 fromPos, glm::quat fromRot, glm::vec3 toPos, glm::quat toRot);
     int reloadId_ = -1;

@@ -12,12 +12,12 @@
 #include "game/extras/destructible.h"
 #include "game/extras/powerups_manager.h"
 #include "game/frontend/graphics_settings.h"
-#include "game/screens/hit_marker.h"
 #include "game/player/effect_pool.h"
 #include "game/player/vantor_fps_controller.h"
 #include "game/player/weapon_procedural_vantor.h"
 #include "game/player/weapon_shooter.h"
 #include "game/player/zombie_target.h"
+#include "game/screens/hit_marker.h"
 
 namespace {
 constexpr int kWeaponLayer = 10;  // "Weapon" in assets/layers.yaml: drawn by the weapon camera only

@@ -15,7 +15,7 @@
 class WeaponHandler;
 
 class WeaponShooter : public ob::Component {
-  public:
+public:
     std::string WeaponName = "Weapon 1";
     WeaponState weaponState = WeaponState::Idle;
     ::ShootingType ShootingType = ::ShootingType::Raycast;
@@ -48,7 +48,7 @@ class WeaponShooter : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
     bool reloading() const;
     bool equipSwaying() const;
     ob::Routine runTween(bool aim);

@@ -8,7 +8,7 @@
 #include "engine/core/transform.h"
 
 class ZombieTarget {
-  public:
+public:
     virtual ~ZombieTarget() = default;
     /// The zombie's health takes `amount` (its ZombieHealthStats.onDamage).
     virtual void takeHit(int amount) = 0;
@@ -23,6 +23,8 @@ class ZombieTarget {
 };
 
 /// The zombie on this object or the nearest one above it, or nullptr.
-inline ZombieTarget* findZombieTarget(ob::GameObject& from) { return from.getComponentInParent<ZombieTarget>(); }
+inline ZombieTarget* findZombieTarget(ob::GameObject& from) {
+    return from.getComponentInParent<ZombieTarget>();
+}
 /// The zombie on this very object, or nullptr.
 inline ZombieTarget* zombieOn(ob::GameObject& object) { return object.getComponent<ZombieTarget>(); }

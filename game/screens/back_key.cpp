@@ -16,11 +16,16 @@ struct BackButton {
     std::string_view button;
 };
 constexpr BackButton kBackButtons[] = {
-    {"Gameplay_GUI(Clone)", "PauseBtn"},     {"Pause_GUI(Clone)", "ResumeBtn"},
-    {"Settings_GUI(Clone)", "CloseBtn"},     {"ModeSelection_GUI(Clone)", "BackBtn"},
-    {"MissionSelection_GUI(Clone)", "BackBtn"}, {"RateUs_GUI(Clone)", "CloseBtn"},
-    {"GameQuit_GUI(Clone)", "NoBtn"},        {"InfoMessage_GUI(Clone)", "OkBtn"},
-    {"Complete_GUI(Clone)", "MenuBtn"},      {"GameOver_GUI(Clone)", "MenuBtn"},
+    {"Gameplay_GUI(Clone)", "PauseBtn"},
+    {"Pause_GUI(Clone)", "ResumeBtn"},
+    {"Settings_GUI(Clone)", "CloseBtn"},
+    {"ModeSelection_GUI(Clone)", "BackBtn"},
+    {"MissionSelection_GUI(Clone)", "BackBtn"},
+    {"RateUs_GUI(Clone)", "CloseBtn"},
+    {"GameQuit_GUI(Clone)", "NoBtn"},
+    {"InfoMessage_GUI(Clone)", "OkBtn"},
+    {"Complete_GUI(Clone)", "MenuBtn"},
+    {"GameOver_GUI(Clone)", "MenuBtn"},
     {"Menu_GUI(Clone)", "QuitBtn"},
 };
 
@@ -40,6 +45,4 @@ void BackKey::onUpdate() {
     }
 }
 
-void BackKey::registerType() {
-    ob::registerComponent<BackKey>("BackKey");
-}
+void BackKey::registerType() { ob::registerComponent<BackKey>("BackKey"); }

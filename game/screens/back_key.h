@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 
 class BackKey : public ob::Component {
-  public:
+public:
     /// On the frame Escape goes down, presses the back button of the first live screen in the table.
     void onUpdate() override;
 

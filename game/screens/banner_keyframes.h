@@ -8,7 +8,7 @@
 #include "engine/reflect/action.h"
 
 class BannerKeyframes : public ob::Component {
-  public:
+public:
     /// Seconds after each enabling at which `onKeyframe` runs, in increasing order.
     std::vector<float> times;
     ob::Response onKeyframe;
@@ -17,6 +17,6 @@ class BannerKeyframes : public ob::Component {
 
     static void registerType();
 
-  private:
+private:
     ob::Routine play();
 };

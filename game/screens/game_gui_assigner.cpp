@@ -25,14 +25,10 @@ constexpr int kLoadingAdMs = 1500;
 // Levels above this one record their clear flag but never raise the stored count.
 constexpr int kLastCountedLevel = 8;
 
-void setTimeScale(float scale) {
-    ob::gameTime().setTimeScale(scale);
-}
+void setTimeScale(float scale) { ob::gameTime().setTimeScale(scale); }
 
 // The ads manager lives in the boot scene and is kept across loads; runs without it show no ads.
-AdsManager* ads() {
-    return AdsManager::Instance();
-}
+AdsManager* ads() { return AdsManager::Instance(); }
 
 void setPaused(bool paused) {
     if (AdsManager* a = ads()) a->IsAlreadyPaused = paused;
@@ -179,9 +175,7 @@ void GameGUI_Assigner::LoadingAdEventListener() {
     if (templates) instantiateScreen(templates->LoadingAd_GUI.get());
 }
 
-void GameGUI_Assigner::AfterAdLoading() {
-    afterAdLoading();
-}
+void GameGUI_Assigner::AfterAdLoading() { afterAdLoading(); }
 
 void GameGUI_Assigner::reloadScene() {
     ob::SceneManager& scenes = ob::Engine::current().scenes();
@@ -211,9 +205,7 @@ void GameGUI_Assigner::MissionSelectionEventListener() {
     interstitialSequence();
 }
 
-void GameGUI_Assigner::LoadingEventListener() {
-    show(&GameGUI_Manager::Loading_GUI, Loading_InstanceObj);
-}
+void GameGUI_Assigner::LoadingEventListener() { show(&GameGUI_Manager::Loading_GUI, Loading_InstanceObj); }
 
 void GameGUI_Assigner::ObjectiveEventListener() {
     show(&GameGUI_Manager::MissionObjective_GUI, MissionObjective_InstanceObj);
@@ -311,13 +303,9 @@ void GameGUI_Assigner::QuitEventListener() {
     showRectangularBanner();
 }
 
-void GameGUI_Assigner::SettingsEventListener() {
-    show(&GameGUI_Manager::Settings_GUI, Settings_InstanceObj);
-}
+void GameGUI_Assigner::SettingsEventListener() { show(&GameGUI_Manager::Settings_GUI, Settings_InstanceObj); }
 
-void GameGUI_Assigner::RateUsEventListener() {
-    show(&GameGUI_Manager::RateUs_GUI, RateUs_InstanceObj);
-}
+void GameGUI_Assigner::RateUsEventListener() { show(&GameGUI_Manager::RateUs_GUI, RateUs_InstanceObj); }
 
 void GameGUI_Assigner::InfoMsgEventListener() {
     show(&GameGUI_Manager::InfoMessage_GUI, InfoMessage_InstanceObj);

@@ -14,7 +14,7 @@
 #include "game/screens/game_gui_manager.h"
 
 class GameGUI_Assigner : public ob::Component {
-  public:
+public:
     /// The screen templates and the toggle sprites (scene data).
     ob::Ref<GameGUI_Manager> gameGUI_Manager;
     // The last instance created per screen; for inspection only.
@@ -97,7 +97,7 @@ class GameGUI_Assigner : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     std::string eventListenerName;
     ob::Ref<LevelControl> LevelControlInstance;
     LevelControl* LevelControlInstanceHandler();

@@ -8,7 +8,7 @@
 #include "engine/core/ref.h"
 
 class GameGUI_Manager : public ob::Asset {
-  public:
+public:
     // Screen templates (each a template root; its instances are named after it plus "(Clone)").
     ob::Ref<ob::GameObject> Complete_GUI;
     ob::Ref<ob::GameObject> GameOver_GUI;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/async_task.h"
 #include "engine/core/log.h"
-#include "engine/anim/animator.h"
 #include "engine/reflect/registry.h"
 #include "game/events/lazy_instance.h"
 #include "game/level/mode_selection_manager.h"
@@ -82,9 +82,7 @@ void Gameplay_EventsCaller::registerType() {
     ob::registerComponent<Gameplay_EventsCaller>("Gameplay_EventsCaller");
 }
 
-void AnimationEvent::onStart() {
-    message = gameObject().getComponent<ob::ui::Text>();
-}
+void AnimationEvent::onStart() { message = gameObject().getComponent<ob::ui::Text>(); }
 
 void AnimationEvent::WellDoneStart() {
     if (!message) message = gameObject().getComponent<ob::ui::Text>();

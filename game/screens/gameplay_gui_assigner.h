@@ -10,7 +10,7 @@
 #include "game/level/level_control.h"
 
 class GameplayGUI_Assigner : public ob::Component {
-  public:
+public:
     ob::Ref<ob::GameObject> autoFireOnBtn;
     ob::Ref<ob::GameObject> autoFireOffBtn;
     ob::Ref<ob::GameObject> weapon_HUD_gui;
@@ -29,7 +29,7 @@ class GameplayGUI_Assigner : public ob::Component {
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.
     static void registerType();
 
-  private:
+private:
     ob::Ref<LevelControl> LevelControlInstance;
     LevelControl* LevelControlInstanceHandler();
     void bindTo(LevelControl& control);
@@ -38,26 +38,26 @@ class GameplayGUI_Assigner : public ob::Component {
 
 /// Marks the object that carries it; nothing more.
 class Gameplay_EventsCaller : public ob::Component {
-  public:
+public:
     static void registerType();
 };
 
 /// On an animated banner's plain text label: each keyframe call moves the text on.
 class AnimationEvent : public ob::Component {
-  public:
+public:
     void onStart() override;
     /// Mission mode cycles "Well Done!", "Mission Complete!", empty; otherwise "WAVE <n>".
     void WellDoneStart();
 
     static void registerType();
 
-  private:
+private:
     ob::Ref<ob::ui::Text> message;
 };
 
 /// On an object with an animation controller: a keyframe call sets its "IsOtherAnim" flag.
 class AnimationsEventManager : public ob::Component {
-  public:
+public:
     /// Sets the bool parameter "IsOtherAnim" of the object's Animator to true; no Animator: nothing.
     void eventAnimTrigger();
 

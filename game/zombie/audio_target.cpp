@@ -11,9 +11,7 @@ constexpr int kAwarenessTriggerLayer = 13;
 constexpr float kPulseSeconds = 0.3f;
 }  // namespace
 
-void AudioTarget::onStart() {
-    startRoutine(startLater());
-}
+void AudioTarget::onStart() { startRoutine(startLater()); }
 
 ob::Routine AudioTarget::startLater() {
     co_await ob::seconds(0.5f);

@@ -8,7 +8,7 @@
 #include "engine/physics/collider.h"
 
 class AudioTarget : public ob::Component {
-  public:
+public:
     bool enableAtStart = false;
     ob::Ref<ob::AudioClip> clipToPlay;
     float AudioRange = 5.0f;  ///< metres
@@ -19,7 +19,7 @@ class AudioTarget : public ob::Component {
     void onStart() override;
     static void registerType();
 
-  private:
+private:
     ob::Routine startLater();
     ob::Routine shrink(ob::Ref<ob::SphereCollider> sphere);
 };

@@ -2,8 +2,8 @@
 
 #include "engine/core/math.h"
 #include "engine/render/debug_lines.h"
-#include "game/zombie/zombie_sight.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
+#include "game/zombie/zombie_sight.h"
 
 void DrawGizmos::DrawAIGizmos(ob::NavMeshAgent* agent, const ZombieSightBehaviour* sight) {
     ob::DebugLines& lines = ob::DebugLines::instance();

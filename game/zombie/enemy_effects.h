@@ -8,7 +8,7 @@
 #include "engine/core/routine.h"
 
 class DropItems : public ob::Component {
-  public:
+public:
     std::vector<ob::Ref<ob::GameObject>> _DropItems;  ///< templates
     float dropRange = 3.0f;                           ///< metres
 
@@ -16,12 +16,12 @@ class DropItems : public ob::Component {
     void Drop(float delay);
     static void registerType();
 
-  private:
+private:
     ob::Routine SpawnItems(float delay);
 };
 
 class EnemyEffectsManager : public ob::Component {
-  public:
+public:
     ob::Ref<ob::GameObject> disappearEffect;  ///< template
 
     /// A copy of disappearEffect at the zombie's position, unrotated.
@@ -31,7 +31,7 @@ class EnemyEffectsManager : public ob::Component {
 
 /// Grows its object on x and z until either reaches its limit.
 class BloodSpreadCS : public ob::Component {
-  public:
+public:
     float SpreadArea_X = 0.2f;
     float SpreadArea_Z = 0.2f;
     float Speed_x = 0.05f;  ///< per second

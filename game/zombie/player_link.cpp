@@ -60,9 +60,7 @@ void OnDamage(ob::Component& health, int amount) {
     call(health, "OnDamage", a);
 }
 
-void TakeDamageEffect(ob::Component& controller) {
-    call(controller, "TakeDamageEffect", ob::ActionArg{});
-}
+void TakeDamageEffect(ob::Component& controller) { call(controller, "TakeDamageEffect", ob::ActionArg{}); }
 
 namespace {
 ob::Component* liveNamed(std::string_view type) {

@@ -7,9 +7,9 @@
 #include "engine/reflect/registry.h"
 #include "engine/render/register_render_types.h"
 #include "game/extras/barricade.h"
-#include "game/zombie/chase_music.h"
 #include "game/zombie/audio_target.h"
 #include "game/zombie/blood_decal.h"
+#include "game/zombie/chase_music.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 #include "game/zombie/zombie_looks.h"
 
@@ -17,9 +17,12 @@ namespace {
 
 void registerRecords() {
     using namespace ob;
-    registerEnum<ZombieStates>({{"Idle", ZombieStates::Idle}, {"Patrolling", ZombieStates::Patrolling},
-                                {"Chasing", ZombieStates::Chasing}, {"Hit", ZombieStates::Hit},
-                                {"Attacking", ZombieStates::Attacking}, {"Eating", ZombieStates::Eating},
+    registerEnum<ZombieStates>({{"Idle", ZombieStates::Idle},
+                                {"Patrolling", ZombieStates::Patrolling},
+                                {"Chasing", ZombieStates::Chasing},
+                                {"Hit", ZombieStates::Hit},
+                                {"Attacking", ZombieStates::Attacking},
+                                {"Eating", ZombieStates::Eating},
                                 {"Die", ZombieStates::Die}});
     registerEnum<DeathType>({{"Animation", DeathType::Animation}, {"Ragdoll", DeathType::Ragdoll}});
 

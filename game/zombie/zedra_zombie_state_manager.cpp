@@ -101,7 +101,8 @@ std::vector<ZedraZombieStateManager*>& liveZombies() {
 
 bool ZedraZombieStateManager::anyChasing() {
     for (ZedraZombieStateManager* z : liveZombies())
-        if (z->currentZombieState == ZombieStates::Chasing && z->gameObject().activeInHierarchy()) return true;
+        if (z->currentZombieState == ZombieStates::Chasing && z->gameObject().activeInHierarchy())
+            return true;
     return false;
 }
 

@@ -13,11 +13,11 @@
 #include "game/events/game_events_manager.h"
 #include "game/events/game_play_events_manager.h"
 #include "game/level/level_control.h"
+#include "game/player/zombie_target.h"
 #include "game/zombie/draw_gizmos.h"
 #include "game/zombie/enemy_effects.h"
 #include "game/zombie/zombie_attack.h"
 #include "game/zombie/zombie_eating.h"
-#include "game/player/zombie_target.h"
 #include "game/zombie/zombie_health.h"
 #include "game/zombie/zombie_locomotion.h"
 #include "game/zombie/zombie_offmesh.h"
@@ -25,7 +25,7 @@
 #include "game/zombie/zombie_states.h"
 
 class ZedraZombieStateManager : public ob::Component, public ZombieTarget {
-  public:
+public:
     ZombieStates currentZombieState = ZombieStates::Idle;
     ZombieLocomotionBehaviour Locomotion;
     ZombieIdleBehaviour idleBehaviour;

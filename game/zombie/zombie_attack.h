@@ -25,11 +25,11 @@ struct ZombieAttackBehaviour {
     float AttackDistance = 2.0f;        ///< metres
     float Angle = 0.0f;                 ///< degrees, full width of the attack cone
     float SearchIterationTime = 0.25f;  ///< seconds
-    int targetMask = 9;     ///< layers searched, bit i for layer i
-    int obstacleMask = 10;  ///< layers that block an attack
-    float AttackDelay = 1.0f;  ///< seconds from the end of one attack animation to the next
-    int maxDamage = 10;        ///< exclusive
-    int minDamage = 5;         ///< inclusive
+    int targetMask = 9;                 ///< layers searched, bit i for layer i
+    int obstacleMask = 10;              ///< layers that block an attack
+    float AttackDelay = 1.0f;           ///< seconds from the end of one attack animation to the next
+    int maxDamage = 10;                 ///< exclusive
+    int minDamage = 5;                  ///< inclusive
     ZedraZombieStateManager* _stateManager = nullptr;
     ob::Ref<ob::Animator> _animator;
     ob::Ref<ob::NavMeshAgent> _ZedraAgent;
@@ -44,7 +44,7 @@ struct ZombieAttackBehaviour {
     void Attack();
     glm::vec3 DirFromAngle(float angle, bool isAngleGlobal) const;
 
-  private:
+private:
     LevelControl* LevelControlInstanceHandler();
     void dealHit();
     bool isAttacking = false;
@@ -67,7 +67,7 @@ struct ZombieAttack : ob::StateCallback {
 
 /// A hazard area: zombies standing in it lose DamagePerSecond health at once and then once a second.
 class AIDamageRegion : public ob::Component {
-  public:
+public:
     int DamagePerSecond = 2;
 
     void onCreate() override { _timer = 1.0f; }
@@ -75,7 +75,7 @@ class AIDamageRegion : public ob::Component {
     void onTriggerStay(ob::Collider& other) override;
     static void registerType();
 
-  private:
+private:
     void hurt(ob::Collider& other);
     float _timer = 1.0f;
 };

@@ -86,7 +86,8 @@ void ZombieEatingBehaviour::ExitEatBehaviour() {
     mgr.setState(ZombieStates::Patrolling);
     isEating = false;
     if (ob::Transform* food = currentFoodSource.get()) {
-        if (auto* f = food->gameObject().getComponent<ZedraZombieFood>()) f->_availability = FoodAvailability::Available;
+        if (auto* f = food->gameObject().getComponent<ZedraZombieFood>())
+            f->_availability = FoodAvailability::Available;
         currentFoodSource.reset();
     }
     if (cacheHeadTrack) mgr.chaseBehaviour.useHeadTrack = true;

@@ -17,7 +17,7 @@ class ZedraZombieStateManager;
 enum class FoodAvailability { Available = 0, UnAvailable = 1 };
 
 class ZedraZombieFood : public ob::Component {
-  public:
+public:
     FoodAvailability _availability = FoodAvailability::Available;
     ob::Ref<ZedraZombieStateManager> _Zombie;
 
@@ -33,8 +33,8 @@ struct ZombieEatingBehaviour {
     ob::Ref<ob::Transform> currentFoodSource;
     float Hunger = 100.0f;  ///< a full belly
     float currentHunger = 0.0f;
-    float depletionRate = 3.0f;   ///< per second
-    float replenishRate = 6.0f;   ///< per second
+    float depletionRate = 3.0f;         ///< per second
+    float replenishRate = 6.0f;         ///< per second
     float bellyFilledDuration = 15.0f;  ///< seconds full after creation or a meal
     float _timer = 0.0f;
     bool isEating = false;

@@ -9,7 +9,8 @@
 #include "engine/physics/static_geometry.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 
-void ZedraZombieHealth::Initialize(ZedraZombieStateManager* mgr, ob::NavMeshAgent* agent, ob::Animator* animator) {
+void ZedraZombieHealth::Initialize(ZedraZombieStateManager* mgr, ob::NavMeshAgent* agent,
+                                   ob::Animator* animator) {
     _stateManager = mgr;
     _ZedraAgent = agent;
     _animator = animator;
@@ -19,8 +20,8 @@ void ZedraZombieHealth::Initialize(ZedraZombieStateManager* mgr, ob::NavMeshAgen
 void ZedraZombieHealth::onDamage(int amt) {
     ZedraZombieStateManager& mgr = *_stateManager;
     CurrentHealth -= amt;
-    zombieTrace(mgr, "hit " + std::to_string(amt) + (amt >= kHeadShotDamage ? " head" : " body") + " health " +
-                         std::to_string(CurrentHealth));
+    zombieTrace(mgr, "hit " + std::to_string(amt) + (amt >= kHeadShotDamage ? " head" : " body") +
+                         " health " + std::to_string(CurrentHealth));
     if (Healthbar* bar = healthBar.get()) bar->startRoutine(bar->LerpSlider());
     if (CurrentHealth > 0) {
         HitReaction();

@@ -48,7 +48,8 @@ void ZombieIdleBehaviour::Idle() {
     mgr.Locomotion.easeWalk(anim, 0.0f, idleTransitionDuration);
     if (anim) anim->applyRootMotion = false;
     mgr.chaseBehaviour.clear();
-    if (mgr._globalDelayTimer < mgr.patrolBehaviour.PatrolDelay) mgr._globalDelayTimer += ob::gameTime().deltaTime;
+    if (mgr._globalDelayTimer < mgr.patrolBehaviour.PatrolDelay)
+        mgr._globalDelayTimer += ob::gameTime().deltaTime;
 }
 
 // --- patrol ---
@@ -79,7 +80,8 @@ void ZombiePatrolBehaviour::Patrol() {
     ZedraZombieStateManager& mgr = *_stateManager;
     WaypointsPath* path = PatrolPath.get();
     ob::NavMeshAgent* agent = _ZedraAgent.get();
-    if (mgr.currentZombieState != ZombieStates::Patrolling || !path || path->waypoints.empty() || !agent) return;
+    if (mgr.currentZombieState != ZombieStates::Patrolling || !path || path->waypoints.empty() || !agent)
+        return;
     ob::Animator* anim = _animator.get();
 
     if (agent->hasPath()) {
@@ -103,7 +105,8 @@ void ZombiePatrolBehaviour::Patrol() {
     const int count = int(path->waypoints.size());
     currentWaypoint = nextWaypoint;
     if (nextWaypoint >= 0 && nextWaypoint < count)
-        if (ob::Transform* w = path->waypoints[std::size_t(nextWaypoint)].get()) agent->setDestination(w->position());
+        if (ob::Transform* w = path->waypoints[std::size_t(nextWaypoint)].get())
+            agent->setDestination(w->position());
     resetPath = false;
     nextWaypoint = nextWaypoint >= count - 1 ? 0 : nextWaypoint + 1;
 }

@@ -47,7 +47,7 @@ struct ZombieIdleBehaviour {
 
 /// An ordered list of waypoints. Its points become "Destination" triggers on layer 11 when it is made.
 class WaypointsPath : public ob::Component {
-  public:
+public:
     std::vector<ob::Ref<ob::Transform>> waypoints;
 
     void onCreate() override;

@@ -37,20 +37,22 @@ ob::Routine ZombieOffMeshBehaviour::TraverseOffmesh() {
     ZedraZombieStateManager& mgr = *_stateManager;
     zombieTrace(mgr, "offmesh start " + currentAnimatorBool);
     // A link without names plays no crossing animation.
-    if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty()) a->setBool(currentAnimatorBool, true);
+    if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty())
+        a->setBool(currentAnimatorBool, true);
     float elapsed = 0.0f;
     while (!(elapsed > currentTransitDuration)) {
         if (!_ZedraAgent) co_await ob::nextFrame();
         const float u = currentTransitDuration > 0.0f ? elapsed / currentTransitDuration : 1.0f;
-        const glm::vec3 p =
-            _startPos + (_endPos - _startPos) * std::clamp(u, 0.0f, 1.0f) + glm::vec3(0, 1, 0) * currentOffmeshCurve.Evaluate(u);
+        const glm::vec3 p = _startPos + (_endPos - _startPos) * std::clamp(u, 0.0f, 1.0f) +
+                            glm::vec3(0, 1, 0) * currentOffmeshCurve.Evaluate(u);
         mgr.transform().setPosition(p);
         elapsed += ob::gameTime().deltaTime;
         co_await ob::nextFrame();
     }
     if (ob::NavMeshAgent* agent = _ZedraAgent.get()) agent->completeOffMeshLink();
     hasTraversed = false;
-    if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty()) a->setBool(currentAnimatorBool, false);
+    if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty())
+        a->setBool(currentAnimatorBool, false);
     isTraversing = false;
     zombieTrace(mgr, "offmesh end " + currentAnimatorBool);
 }

@@ -32,7 +32,7 @@ struct OffmeshLinksAreas {
 
 /// On each placed link: the animation bool for entering at its start end and at its end end.
 class OffMeshLinkIdentifier : public ob::Component {
-  public:
+public:
     std::string startBoolName;
     std::string endBoolName;
     static void registerType();
@@ -55,7 +55,7 @@ struct ZombieOffMeshBehaviour {
     void PrepareAIForOffmesh();
     void IdentifyOffmeshLink();
 
-  private:
+private:
     GameEventsManager* GameEventsManagerInstanceHandler();
     ob::OffMeshLinkData _data;
     glm::vec3 _startPos{0.0f};
@@ -66,7 +66,7 @@ struct ZombieOffMeshBehaviour {
 
 /// A scripted figure: disabled until a crossing zombie is handed over to it.
 class ChangeZombieState : public ob::Component {
-  public:
+public:
     ob::Ref<ob::AnimatorController> anim;
     ob::Ref<WaypointsPath> waypoints;
 

@@ -25,11 +25,11 @@ inline constexpr int kSensorLayer = 12;
 
 struct ZombieSightBehaviour {
     std::vector<TargetsToDetect> targetsToDetect;
-    float Range = 10.0f;               ///< metres: the sensor sphere and the search radius
-    float Angle = 0.0f;                ///< degrees, full width of the view cone
-    float SearchIterationTime = 0.25f; ///< seconds between searches
-    int targetMask = 0;      ///< layers searched, bit i for layer i
-    int obstacleMask = 0;    ///< layers that block sight
+    float Range = 10.0f;                ///< metres: the sensor sphere and the search radius
+    float Angle = 0.0f;                 ///< degrees, full width of the view cone
+    float SearchIterationTime = 0.25f;  ///< seconds between searches
+    int targetMask = 0;                 ///< layers searched, bit i for layer i
+    int obstacleMask = 0;               ///< layers that block sight
     std::vector<ob::Ref<ob::Transform>> visibleTargets;
     ZedraZombieStateManager* _stateManager = nullptr;
 
@@ -43,7 +43,7 @@ struct ZombieSightBehaviour {
     /// The priority listed for a tag (the last matching entry counts); 0 when unlisted.
     int priorityOf(const std::string& tag) const;
 
-  private:
+private:
     std::vector<ob::Collider*> scratch_;  // reused by every search
 };
 

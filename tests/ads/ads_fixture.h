@@ -34,7 +34,7 @@ inline ob::PlatformSettings testSettings() {
 }
 
 class AdsTest : public ::testing::Test {
-  protected:
+protected:
     AdsTest() {
         registerGameTypes();
         static bool probeRegistered = false;

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Ads, BackgroundPause,
 // --- rewarded ---
 
 class RewardedTest : public AdsTest {
-  protected:
+protected:
     /// Binds the manager's reward response to a probe, as scene data would.
     RewardProbe& bindReward(AdsManager& m) {
         RewardProbe& probe = engine.createObject("Wallet").addComponent<RewardProbe>();

@@ -43,7 +43,7 @@ glm::vec2 centreOf(const ob::Component* widget) {
 }
 
 class AdsOverlayTest : public adstest::AdsTest {
-  protected:
+protected:
     AdsOverlayTest() {
         ui = std::make_unique<ob::ui::UiSystem>(engine);
         ui->setScreenSize({1280, 720});

@@ -17,7 +17,7 @@ namespace {
 // --- openUrl ---
 
 class OpenUrl : public ::testing::Test {
-  protected:
+protected:
     OpenUrl() {
         ob::setProgramLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv);

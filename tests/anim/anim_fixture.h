@@ -17,7 +17,7 @@
 namespace obtest {
 
 class AnimTest : public ::testing::Test {
-  protected:
+protected:
     AnimTest() {
         engine.useSteppedClock();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

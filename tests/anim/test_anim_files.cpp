@@ -3,8 +3,8 @@
 #include <regex>
 
 #include "anim_fixture.h"
-#include "engine/anim/weapon_animation.h"
 #include "engine/anim/register_anim_types.h"
+#include "engine/anim/weapon_animation.h"
 #include "engine/core/log.h"
 #include "engine/scene/yaml_scene_source.h"
 
@@ -80,7 +80,7 @@ struct BadFile {
 };
 
 class AnimFilesTest : public AnimTest, public ::testing::WithParamInterface<BadFile> {
-  protected:
+protected:
     AnimFilesTest() {
         registerCallbacks();
         write("clips/still.yaml", "length: 1\nloop: true\n");
@@ -186,7 +186,7 @@ TEST_F(AnimTest, ScenesNameControllerFilesAsAssets) {
 }
 
 class ShippedAssetsTest : public AnimTest {
-  protected:
+protected:
     ShippedAssetsTest() { registerCallbacks(); }
     static std::string asset(const std::string& p) {
         return std::string(OB_SOURCE_DIR) + "/assets/anim/" + p;

@@ -51,7 +51,7 @@ struct LayerCounter : ob::Component {
 };
 
 class AnimatorTest : public AnimTest {
-  protected:
+protected:
     AnimatorTest() {
         ob::registerStateCallback<Probe>("Probe")
             .field("tag", &Probe::tag)

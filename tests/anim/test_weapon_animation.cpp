@@ -7,7 +7,7 @@ namespace obtest {
 namespace {
 
 class WeaponAnimationTest : public AnimTest {
-  protected:
+protected:
     WeaponAnimationTest() {
         std::string error;
         clips = ob::loadWeaponClipSet(engine.assets(), write("gun.yaml", R"(

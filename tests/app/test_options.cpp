@@ -9,10 +9,10 @@ using ob::app::parseOptions;
 TEST(Options, ReadsEveryOption) {
     Options o;
     std::string error;
-    ASSERT_TRUE(parseOptions({"--headless", "--scene", "x.yaml", "--frames", "120", "--fixed-dt", "0.02", "--trace",
-                              "--prefs", "/tmp/p.sqlite", "--log-level", "debug", "--seed", "42", "--size", "2400x1080",
-                              "--autoplay"},
-                             o, error))
+    ASSERT_TRUE(parseOptions(
+        {"--headless", "--scene", "x.yaml", "--frames", "120", "--fixed-dt", "0.02", "--trace", "--prefs",
+         "/tmp/p.sqlite", "--log-level", "debug", "--seed", "42", "--size", "2400x1080", "--autoplay"},
+        o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "x.yaml");

@@ -57,7 +57,7 @@ struct Rendered {
 };
 
 class AudioTest : public ::testing::Test {
-  protected:
+protected:
     explicit AudioTest(ob::AudioDeviceKind kind = ob::AudioDeviceKind::Loopback)
         : audio(engine, {.device = kind, .installClips = false}) {
         engine.useSteppedClock();

@@ -13,7 +13,7 @@ namespace {
 using audiotest::AudioTest;
 
 class NullDeviceTest : public AudioTest {
-  protected:
+protected:
     NullDeviceTest() : AudioTest(ob::AudioDeviceKind::Null) {}
 };
 
@@ -201,7 +201,8 @@ TEST(AudioDevices, AHeardDeviceMakesALibraryClipOnceOnFirstPlayOrInTheBackground
     CountingRecipes recipes;
     ob::Engine engine;
     engine.useSteppedClock();
-    auto audio = std::make_unique<ob::AudioSystem>(engine, ob::AudioDef{.device = ob::AudioDeviceKind::Loopback});
+    auto audio =
+        std::make_unique<ob::AudioSystem>(engine, ob::AudioDef{.device = ob::AudioDeviceKind::Loopback});
     if (audio->deviceKind() != ob::AudioDeviceKind::Loopback) GTEST_SKIP() << "no loopback device";
     ob::AudioClip* beep = ob::findClip(engine.assets(), "beep");
     ASSERT_NE(beep, nullptr);

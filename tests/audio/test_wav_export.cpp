@@ -28,7 +28,7 @@ uint16_t le16(const std::vector<char>& b, std::size_t at) {
 }
 
 class WavExport : public ::testing::Test {
-  protected:
+protected:
     WavExport() : dir(fs::temp_directory_path() / ("ob_wav_" + std::to_string(::getpid()))) {}
     ~WavExport() override { fs::remove_all(dir); }
     fs::path dir;
@@ -36,17 +36,27 @@ class WavExport : public ::testing::Test {
 
 TEST_F(WavExport, WritesEveryRecipesClipAsA16BitPcmWav) {
     std::vector<ob::ClipRecipe> recipes(2);
-    recipes[0] = {.name = "hum", .seconds = 0.2f, .make = [](ob::synth::Noise&) {
-                      ob::synth::Mono out(8820);
-                      ob::synth::SineOsc osc;
-                      for (float& s : out) s = osc.next(220.0f);
-                      return out;
-                  }, .makeup = "a low sine"};
-    recipes[1] = {.name = "hiss", .channels = 2, .seconds = 0.1f, .seed = 3, .make = [](ob::synth::Noise& n) {
-                      ob::synth::Mono out(8820);
-                      for (float& s : out) s = n.white();
-                      return out;
-                  }, .makeup = "white noise"};
+    recipes[0] = {.name = "hum",
+                  .seconds = 0.2f,
+                  .make =
+                      [](ob::synth::Noise&) {
+                          ob::synth::Mono out(8820);
+                          ob::synth::SineOsc osc;
+                          for (float& s : out) s = osc.next(220.0f);
+                          return out;
+                      },
+                  .makeup = "a low sine"};
+    recipes[1] = {.name = "hiss",
+                  .channels = 2,
+                  .seconds = 0.1f,
+                  .seed = 3,
+                  .make =
+                      [](ob::synth::Noise& n) {
+                          ob::synth::Mono out(8820);
+                          for (float& s : out) s = n.white();
+                          return out;
+                      },
+                  .makeup = "white noise"};
     ob::setClipRecipes(recipes);
     ASSERT_TRUE(ob::exportSounds((dir / "sounds").string())) << "the folder is made when missing";
     ob::setClipRecipes({});

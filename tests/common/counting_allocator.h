@@ -16,9 +16,7 @@ OB_OUT_OF_LINE void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-OB_OUT_OF_LINE void* operator new[](std::size_t n) {
-    return ::operator new(n);
-}
+OB_OUT_OF_LINE void* operator new[](std::size_t n) { return ::operator new(n); }
 // The nothrow forms too, or the library's nothrow allocations would be freed by the replaced delete.
 OB_OUT_OF_LINE void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -27,15 +25,7 @@ OB_OUT_OF_LINE void* operator new(std::size_t n, const std::nothrow_t&) noexcept
 OB_OUT_OF_LINE void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
     return ::operator new(n, t);
 }
-OB_OUT_OF_LINE void operator delete(void* p) noexcept {
-    std::free(p);
-}
-OB_OUT_OF_LINE void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-OB_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-OB_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+OB_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
+OB_OUT_OF_LINE void operator delete[](void* p) noexcept { std::free(p); }
+OB_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+OB_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

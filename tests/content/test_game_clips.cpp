@@ -39,9 +39,7 @@ const ob::PcmBuffer* clipNamed(const std::string& name) {
     return nullptr;
 }
 
-float sampleAt(const ob::PcmBuffer& c, std::size_t i) {
-    return float(c.samples[i]) / 32768.0f;
-}
+float sampleAt(const ob::PcmBuffer& c, std::size_t i) { return float(c.samples[i]) / 32768.0f; }
 
 float rmsOf(const ob::PcmBuffer& c) {
     double sum = 0.0;
@@ -69,8 +67,7 @@ TEST(GameClips, EveryClipTheGameNamesExists) {
         "equip",        "melee_swing", "melee_hit",    "footstep_slow",    "footstep_fast",   "jump",
         "land",         "player_hit",  "player_death", "button_click",     "button_complete", "button_failed",
         "wave_start",   "wave_end",    "wave_finish",  "mission_complete", "mission_failed",  "menu_music",
-        "kill_line_1",  "kill_line_2",  "chase_music",
-        "footstep_metal", "footstep_wood"};
+        "kill_line_1",  "kill_line_2", "chase_music",  "footstep_metal",   "footstep_wood"};
     for (const char* family : {"zombie_groan_", "zombie_bite_", "zombie_hurt_"})
         for (int v = 1; v <= 3; ++v) expected.push_back(family + std::to_string(v));
     for (const std::string& name : expected) EXPECT_NE(clipNamed(name), nullptr) << name;
@@ -93,11 +90,9 @@ struct LengthRule {
 };
 // First match wins.
 constexpr LengthRule kLengths[] = {
-    {"shot_", 0.2f, 1.2f},         {"empty_click", 0.05f, 0.3f},
-    {"button_click", 0.03f, 0.3f}, {"footstep_", 0.1f, 0.5f},
-    {"zombie_", 0.3f, 2.5f},       {"menu_music", 20.0f, 40.0f},
-    {"chase_music", 4.0f, 16.0f},
-    {"mission_", 2.0f, 6.0f},      {"", 0.1f, 4.0f},
+    {"shot_", 0.2f, 1.2f},        {"empty_click", 0.05f, 0.3f}, {"button_click", 0.03f, 0.3f},
+    {"footstep_", 0.1f, 0.5f},    {"zombie_", 0.3f, 2.5f},      {"menu_music", 20.0f, 40.0f},
+    {"chase_music", 4.0f, 16.0f}, {"mission_", 2.0f, 6.0f},     {"", 0.1f, 4.0f},
 };
 
 TEST(GameClips, EveryClipIsHeardUnclippedAndASensibleLength) {
@@ -146,8 +141,8 @@ TEST(GameClips, TheMusicLoopsWithoutAClick) {
         for (std::size_t ch = 0; ch < channels; ++ch) {
             std::vector<float> steps;
             for (std::size_t i = 1; i < frames; ++i)
-                steps.push_back(std::fabs(sampleAt(music, channels * i + ch) -
-                                          sampleAt(music, channels * (i - 1) + ch)));
+                steps.push_back(
+                    std::fabs(sampleAt(music, channels * i + ch) - sampleAt(music, channels * (i - 1) + ch)));
             std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 99 / 100), steps.end());
             const float p99 = steps[steps.size() * 99 / 100];
             const float seam = std::fabs(sampleAt(music, ch) - sampleAt(music, channels * (frames - 1) + ch));

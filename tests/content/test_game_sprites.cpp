@@ -18,7 +18,7 @@ using ob::ui::Sprite;
 using ob::ui::SpriteAtlas;
 
 class GameSprites : public ::testing::Test {
-  protected:
+protected:
     GameSprites() { content::registerGameContent(); }
     SpriteAtlas& atlas = SpriteAtlas::instance();
 };
@@ -29,16 +29,19 @@ std::set<std::string> spriteNamesInAssets() {
     const std::regex single(R"((?:sprite|spriteOn|spriteOff): *"?([a-z_0-9]+))");
     const std::regex list(R"([sS]prites: *\[([^\]]*)\])");
     const std::regex word(R"([a-z_0-9]+)");
-    for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(OB_SOURCE_DIR) + "/assets")) {
+    for (const auto& e :
+         std::filesystem::recursive_directory_iterator(std::string(OB_SOURCE_DIR) + "/assets")) {
         if (e.path().extension() != ".yaml") continue;
         std::ifstream in(e.path());
         std::stringstream text;
         text << in.rdbuf();
         const std::string s = text.str();
-        for (std::sregex_iterator it(s.begin(), s.end(), single), end; it != end; ++it) names.insert((*it)[1]);
+        for (std::sregex_iterator it(s.begin(), s.end(), single), end; it != end; ++it)
+            names.insert((*it)[1]);
         for (std::sregex_iterator it(s.begin(), s.end(), list), end; it != end; ++it) {
             const std::string items = (*it)[1];
-            for (std::sregex_iterator w(items.begin(), items.end(), word); w != end; ++w) names.insert(w->str());
+            for (std::sregex_iterator w(items.begin(), items.end(), word); w != end; ++w)
+                names.insert(w->str());
         }
     }
     return names;

@@ -65,7 +65,7 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndStartWaitsForEnable) {
     EXPECT_TRUE(take().empty());
     r.setEnabled(true);
     frames(1);
-        // Physics steps skip components that have not started yet.
+    // Physics steps skip components that have not started yet.
     EXPECT_EQ(take(), (std::vector<std::string>{"r.enable", "r.start", "r.update", "r.after"}));
     r.setEnabled(false);
     r.setEnabled(true);
@@ -231,10 +231,10 @@ struct UpdatesInBase : ob::Component {
 };
 struct InheritsUpdate : UpdatesInBase {};
 class HidesItsUpdate : public ob::Component {
-  public:
+public:
     int updates = 0;
 
-  private:
+private:
     void onUpdate() override { ++updates; }
 };
 struct NoHooks : ob::Component {};

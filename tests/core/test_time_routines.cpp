@@ -79,8 +79,8 @@ TEST_F(TimeTest, RoutineWaitsInOrder) {
     EXPECT_EQ(r.log.back(), "scaled");
     engine.time().setTimeScale(0.0f);
     frames(15, 1.0 / 60);  // 0.25 s of real time with the game stopped
-    EXPECT_EQ(r.log, (std::vector<std::string>{"begin", "next frame 1", "scaled", "real", "inner", "inner done",
-                                               "after inner", "end of frame"}))
+    EXPECT_EQ(r.log, (std::vector<std::string>{"begin", "next frame 1", "scaled", "real", "inner",
+                                               "inner done", "after inner", "end of frame"}))
         << "real-time waits ignore the time scale; a nested routine finishes before its caller goes on";
     EXPECT_EQ(engine.routines().runningCount(), 0u);
 }

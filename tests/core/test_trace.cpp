@@ -23,9 +23,10 @@ TEST(Trace, EveryEventIsOneLineEvenWithLineBreaksInItsText) {
     ob::log::setConsoleEnabled(true);
     ob::trace::setClock(nullptr);
     ob::trace::setStream(nullptr);
-    EXPECT_EQ(out.str(),
-              "trace t=1.500 f=90 raise Menu\n"
-              "trace t=1.500 f=90 log error prefs: integrity check failed: row 3 missing\\nrow 7 missing\\r\\n\n");
+    EXPECT_EQ(
+        out.str(),
+        "trace t=1.500 f=90 raise Menu\n"
+        "trace t=1.500 f=90 log error prefs: integrity check failed: row 3 missing\\nrow 7 missing\\r\\n\n");
 }
 
 }  // namespace

@@ -14,9 +14,7 @@ void check(bool condition) {
     if (!condition) std::abort();  // libFuzzer keeps the input that broke an invariant
 }
 
-void checkMark(ob::yaml::Mark m) {
-    check(m.line >= 1 && m.column >= 1);
-}
+void checkMark(ob::yaml::Mark m) { check(m.line >= 1 && m.column >= 1); }
 
 void visit(const ob::yaml::Node& node, int depth) {
     using ob::yaml::NodeKind;

@@ -72,7 +72,7 @@ inline ob::ActionArg boolArg(bool b) {
 }
 
 class GameTest : public ::testing::Test {
-  protected:
+protected:
     GameTest() {
         registerGameTypes();
         registerTestTypes();

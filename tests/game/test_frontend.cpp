@@ -2,15 +2,15 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/frontend/destroy_me.h"
 #include "game/frontend/null_the_parent.h"
 #include "game/frontend/simple_camera_rotation.h"
 #include "game/frontend/simple_rotation.h"
-#include "engine/anim/animator.h"
-#include "engine/anim/animator_controller.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "game/frontend/translate_in_axis.h"
 #include "game/screens/gameplay_gui_assigner.h"
 #include "game_fixture.h"
@@ -28,7 +28,7 @@ void expectNear(const glm::vec3& a, const glm::vec3& b, float tol = 1e-3f) {
 }
 
 class FrontendTest : public GameTest {
-  protected:
+protected:
     /// A child at local (1, 2, 3) under a moved, turned parent; the child's NullTheParent is set up first.
     NullTheParent& detachingChild(bool onStart, float timer) {
         ob::GameObject& parent = engine.createObject("Parent");
@@ -154,8 +154,8 @@ TEST_F(FrontendTest, AnimationKeyframeCallSetsTheOtherAnimationFlag) {
     owned->layers.emplace_back();
     owned->layers.back().states.emplace_back();
     owned->index();
-    auto* controller = static_cast<ob::AnimatorController*>(
-        engine.assets().addAsset("anim/banner.yaml", std::move(owned)));
+    auto* controller =
+        static_cast<ob::AnimatorController*>(engine.assets().addAsset("anim/banner.yaml", std::move(owned)));
     ob::GameObject& banner = engine.createObject("Banner");
     auto& animator = banner.addComponent<ob::Animator>();
     animator.setController(controller);
@@ -190,9 +190,7 @@ struct RotationCase {
     float expectedAfterOneSecond;
 };
 
-void PrintTo(const RotationCase& c, std::ostream* os) {
-    *os << c.fps << " fps";
-}
+void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.fps << " fps"; }
 
 class SimpleRotationRate : public FrontendTest, public ::testing::WithParamInterface<RotationCase> {};
 

@@ -43,7 +43,7 @@ const std::string kGameplayStandIn =
     std::string(OB_SOURCE_DIR) + "/tests/fixtures/frontend/gameplay_stand_in.yaml";
 
 class FrontendScreensTest : public GameTest {
-  protected:
+protected:
     FrontendScreensTest() {
         ob::registerRenderTypes();
         ob::registerUiTypes();
@@ -221,7 +221,7 @@ TEST_F(FrontendScreensTest, LoadingBarCountsToOneHundredAndRestartsWhenShownAgai
     handler.fillSeconds = 0.8f;
     EXPECT_EQ(label.text, "0%");
     engine.time().setTimeScale(0.0f);  // real time fills it
-    frames(24, kFrame);  // 0.4 s
+    frames(24, kFrame);                // 0.4 s
     const int mid = handler.LoadingPercentage;
     EXPECT_GE(mid, 48);
     EXPECT_LE(mid, 50) << "half way through its time";
@@ -291,7 +291,7 @@ struct LevelButton {
 };
 
 class MissionSelectionTest : public FrontendScreensTest {
-  protected:
+protected:
     static constexpr int kButtons = 4;
 
     /// A fresh selection screen with kButtons levels, built dormant and then shown, as a screen instance is.
@@ -477,7 +477,7 @@ TEST_F(FrontendScreensTest, SceneZombiesMoveToOneOfTheirOwnThreeMarkers) {
 // --- volumes and clicks ---
 
 class AudioFrontendTest : public FrontendScreensTest {
-  protected:
+protected:
     AudioFrontendTest() : audio(engine, nullAudio()) {}
     static ob::AudioDef nullAudio() {
         ob::AudioDef def;
@@ -512,7 +512,7 @@ TEST_F(AudioFrontendTest, SavedVolumesReachSourcesAFifthOfARealSecondAfterEnabli
     EXPECT_FLOAT_EQ(musicSource.volume, 0.25f) << "a source already there starts at the stored volume";
     EXPECT_FLOAT_EQ(a.volume, 0.4f);
     auto& late = add<ob::AudioSource>(sounds);  // added after the enabling
-    frames(9, kFrame);  // 0.15 s
+    frames(9, kFrame);                          // 0.15 s
     EXPECT_FLOAT_EQ(late.volume, 1.0f);
     frames(4, kFrame);  // 0.22 s
     EXPECT_FLOAT_EQ(late.volume, 0.4f) << "real time counts while the game is paused";
@@ -684,9 +684,10 @@ TEST_F(FrontendScreensTest, RateUsOpensTheStorePageAndAFeedbackMail) {
     rate.GiveFeedbackClick();
     ASSERT_EQ(urls_.size(), 4u);
     EXPECT_EQ(urls_[2], "https://store.example/store/apps/details?id=com.example.game%26ref%3Dx");
-    EXPECT_EQ(urls_[3],
-              "mailto:me%20here%3Fcc%3Dx@evil.example%26body%3Dspam%23?subject=My%20App%20Rate%20Us%20FeedBack"
-              "&body=Write%20Your%20FeedBack%20Here");
+    EXPECT_EQ(
+        urls_[3],
+        "mailto:me%20here%3Fcc%3Dx@evil.example%26body%3Dspam%23?subject=My%20App%20Rate%20Us%20FeedBack"
+        "&body=Write%20Your%20FeedBack%20Here");
 }
 
 }  // namespace

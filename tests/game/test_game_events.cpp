@@ -144,8 +144,8 @@ TEST_F(GameEventTest, RaiseIsReentrant) {
 // error line naming a channel of the loop, and the game goes on.
 struct RaiseLoopCase {
     const char* name;
-    int channels;     // the loop runs through this many channels (A raises B raises ... raises A)
-    int raisesEach;   // how many times each response raises the next channel
+    int channels;    // the loop runs through this many channels (A raises B raises ... raises A)
+    int raisesEach;  // how many times each response raises the next channel
 };
 
 class RaiseLoop : public GameEventTest, public ::testing::WithParamInterface<RaiseLoopCase> {};

@@ -8,9 +8,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/text.h"
 #include "game/events/game_events_manager.h"
 #include "game/events/game_play_events_manager.h"
@@ -45,7 +45,7 @@ struct FixturePlayer : ob::Component {
 };
 
 class LevelSession : public GameTest {
-  protected:
+protected:
     LevelSession() { ob::seedGameRandom(7); }
 
     /// A dormant zombie template tagged as the zombie bodies are, with a tagged child (a ragdoll part).
@@ -61,7 +61,8 @@ class LevelSession : public GameTest {
         auto set = std::make_unique<ZombiesDataManager>();
         for (ob::GameObject* t : templates) set->noOfZombies.emplace_back(t);
         for (const auto& p : points) set->zombiesPos.push_back({p});
-        return static_cast<ZombiesDataManager&>(*engine.assets().addAsset("data/test/" + name, std::move(set)));
+        return static_cast<ZombiesDataManager&>(
+            *engine.assets().addAsset("data/test/" + name, std::move(set)));
     }
     /// A scene with a player at (100, 0, 100), `markers` start markers at (N, 0, 2N) for level N, and the
     /// level controller with `table`. Nothing has started yet.
@@ -120,7 +121,8 @@ TEST_P(LevelStart, PlacesThePlayerAndOnlyTheCurrentEntrysZombiesAtTheirFirstThre
     ZombiesDataManager& one = zombieSet("One", {&walker}, {walkerPoints});
     ZombiesDataManager& level3 = zombieSet("Level3", twelve, twelvePoints);
     std::vector<MissionsData> table;
-    for (int n = 1; n <= 5; ++n) table.push_back(MissionsData{n == 3 ? 12 : 1, 0, 0.0f, n == 3 ? &level3 : &one});
+    for (int n = 1; n <= 5; ++n)
+        table.push_back(MissionsData{n == 3 ? 12 : 1, 0, 0.0f, n == 3 ? &level3 : &one});
     levelScene(c.markers, table);
     LevelControl::currentLevelNum = c.level;
     prefs.setInt(PrefKeys::kTotalHealthKits, 2);
@@ -144,7 +146,8 @@ TEST_P(LevelStart, PlacesThePlayerAndOnlyTheCurrentEntrysZombiesAtTheirFirstThre
     for (ob::GameObject* z : walkers) {
         const glm::vec3 p = z->transform().position();
         EXPECT_TRUE(std::find(walkerPoints.begin(), walkerPoints.begin() + 3, p) != walkerPoints.begin() + 3)
-            << "a walker at (" << p.x << ", " << p.y << ", " << p.z << ") is not one of its first three points";
+            << "a walker at (" << p.x << ", " << p.y << ", " << p.z
+            << ") is not one of its first three points";
         EXPECT_EQ(z->transform().rotation(), glm::quat(1, 0, 0, 0));
         EXPECT_EQ(z->transform().parent(), nullptr);
         used.insert(p.x);
@@ -158,14 +161,12 @@ TEST_P(LevelStart, PlacesThePlayerAndOnlyTheCurrentEntrysZombiesAtTheirFirstThre
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LevelStart,
-                         ::testing::Values(StartCase{"Level3OfFive", 3, 5, true},
-                                           StartCase{"Level1", 1, 5, true},
-                                           StartCase{"LastMarker", 5, 5, true},
-                                           StartCase{"Level7WithFiveMarkers", 7, 5, false},
-                                           StartCase{"Level0", 0, 5, false},
-                                           StartCase{"MarkerMissingForLevel", 4, 3, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelStart,
+    ::testing::Values(StartCase{"Level3OfFive", 3, 5, true}, StartCase{"Level1", 1, 5, true},
+                      StartCase{"LastMarker", 5, 5, true}, StartCase{"Level7WithFiveMarkers", 7, 5, false},
+                      StartCase{"Level0", 0, 5, false}, StartCase{"MarkerMissingForLevel", 4, 3, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelSession, AMissingZombieTemplateIsSkippedWithALogLine) {
     ob::GameObject& walker = zombieTemplate("Walker");
@@ -188,9 +189,10 @@ TEST_F(LevelSession, EachFrameLogsTheSurvivalWaveNumber) {
     frames(3);
     ob::log::setLevel(before);
     ob::log::setConsoleEnabled(true);
-    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                            [](const std::string& line) { return line.ends_with(" currentSurvivalWaveNum: 4"); }),
-              3);
+    EXPECT_EQ(
+        std::count_if(log.lines().begin(), log.lines().end(),
+                      [](const std::string& line) { return line.ends_with(" currentSurvivalWaveNum: 4"); }),
+        3);
 }
 
 // --- HUD operations --------------------------------------------------------------------------------
@@ -259,8 +261,9 @@ TEST_F(LevelSession, WeaponIconFollowsTheWeaponNumberWithinTheSprites) {
     ob::ui::Image& image = icon.addComponent<ob::ui::Image>();
     level.weapon_HUD_gui = &icon;
     level.weapon_HUD_sprites = {"icon_pistol", "icon_smg", "icon_rifle"};
-    for (const IconCase& c : {IconCase{0, "icon_pistol"}, IconCase{2, "icon_rifle"}, IconCase{3, "icon_rifle"},
-                              IconCase{-1, "icon_rifle"}, IconCase{1, "icon_smg"}}) {
+    for (const IconCase& c :
+         {IconCase{0, "icon_pistol"}, IconCase{2, "icon_rifle"}, IconCase{3, "icon_rifle"},
+          IconCase{-1, "icon_rifle"}, IconCase{1, "icon_smg"}}) {
         LevelControl::weaponNumber = c.weaponNumber;
         level.changeNextWeaponHUD_gui();
         EXPECT_EQ(image.sprite, c.expected) << "weaponNumber " << c.weaponNumber;
@@ -296,15 +299,15 @@ TEST_F(LevelSession, HitIndicatorTakesTheFirstFreeOneAndNothingWhenAllAreShown) 
 // --- kills and cash ----------------------------------------------------------------------------------
 
 class KillReward : public LevelSession {
-  protected:
+protected:
     KillReward() {
         level = &levelScene(1, {MissionsData{12, 0, 0.0f, {}}});
         auto popup = std::make_unique<ob::GameObject>("PointsPopup");
         popup->addComponent<ob::ui::RichText>();
         popup->addComponent<EnemyDeathScoreUpdater>();
         level->headshotPointsGO = engine.assets().addTemplate("templates/test/PointsPopup", std::move(popup));
-        level->headshotGO =
-            engine.assets().addTemplate("templates/test/Headshot", std::make_unique<ob::GameObject>("Headshot"));
+        level->headshotGO = engine.assets().addTemplate("templates/test/Headshot",
+                                                        std::make_unique<ob::GameObject>("Headshot"));
     }
     /// The firearm's kill: the head-shot flag for a head hit, then the kill effect.
     std::string kill(bool headshot) {
@@ -440,7 +443,8 @@ TEST_F(LevelSession, TheTenLevelSetsLoadWithThreePointsPerZombieAndGrowingCounts
         EXPECT_GT(count, previous) << path;
         previous = count;
         ASSERT_EQ(set->zombiesPos.size(), set->noOfZombies.size()) << path;
-        for (const auto& zombie : set->noOfZombies) EXPECT_TRUE(zombie) << path << ": a template reference is empty";
+        for (const auto& zombie : set->noOfZombies)
+            EXPECT_TRUE(zombie) << path << ": a template reference is empty";
         // Where the points lie in the town is checked against its navmesh (test_town_levels).
         for (const auto& points : set->zombiesPos)
             ASSERT_GE(points.myLevelZombiesRandomPos.size(), 3u) << path;

@@ -16,8 +16,8 @@
 #include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/register_ui_types.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui_types.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_initialization.h"
@@ -115,7 +115,8 @@ TEST_F(ScreenFlow, TheMenuMusicPlaysOnAcrossReloadsAtTheStoredVolume) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_FLOAT_EQ(source->volume, 0.3f);
     int sources = 0;
-    for (ob::AudioSource* s : engine.findObjectsOfType<ob::AudioSource>()) sources += s->isPlaying() && s->loop;
+    for (ob::AudioSource* s : engine.findObjectsOfType<ob::AudioSource>())
+        sources += s->isPlaying() && s->loop;
     EXPECT_EQ(sources, 1) << "one looping music, not a second copy";
 }
 
@@ -248,8 +249,8 @@ TEST_F(ScreenFlow, AClearRaisesTheStoredCountOnlyUpToLevelEight) {
         int expected;
         bool written;
     };
-    const Case cases[] = {{-1, 1, 1, true}, {1, 1, 1, true},   {1, 3, 3, true},
-                          {5, 2, 5, false}, {7, 8, 8, true},   {8, 9, 8, false}};
+    const Case cases[] = {{-1, 1, 1, true}, {1, 1, 1, true}, {1, 3, 3, true},
+                          {5, 2, 5, false}, {7, 8, 8, true}, {8, 9, 8, false}};
     startGame();
     auto* presenter = engine.findObjectOfType<GameGUI_Assigner>();
     ASSERT_NE(presenter, nullptr);
@@ -263,7 +264,8 @@ TEST_F(ScreenFlow, AClearRaisesTheStoredCountOnlyUpToLevelEight) {
         presenter->ClearEventListener();
         ob::trace::setEnabled(false);
         EXPECT_EQ(prefs.getInt(PrefKeys::kTotalLevelsCleared), c.expected);
-        EXPECT_EQ(lines.str().find(" pref TotalLevelsCleared=") != std::string::npos, c.written) << lines.str();
+        EXPECT_EQ(lines.str().find(" pref TotalLevelsCleared=") != std::string::npos, c.written)
+            << lines.str();
         EXPECT_EQ(prefs.getString(PrefKeys::levelClearKey(c.level)), "True");
         frames(1, kFrame);
     }
@@ -295,9 +297,7 @@ struct SettingsCase {
     const char* returnsTo;
 };
 
-void PrintTo(const SettingsCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsScreen : public ScreenFlow, public ::testing::WithParamInterface<SettingsCase> {};
 
@@ -338,7 +338,9 @@ TEST_F(ScreenFlow, SettingsOnAFreshInstallShowDefaultsAndStoreThePlayersChoices)
         if (name == "ToggleLow" || name == "ToggleMedium") image->sprite = "graphics_on";
     }
     tap("SettingsBtn");
-    auto sliderValue = [&](const char* name) { return engine.find(name)->getComponent<ob::ui::Slider>()->value(); };
+    auto sliderValue = [&](const char* name) {
+        return engine.find(name)->getComponent<ob::ui::Slider>()->value();
+    };
     EXPECT_FLOAT_EQ(sliderValue("SliderMusic"), 1.0f);
     EXPECT_FLOAT_EQ(sliderValue("SliderSound"), 1.0f);
     EXPECT_FLOAT_EQ(prefs.getFloat(PrefKeys::kSettingsMusic), 1.0f);
@@ -370,7 +372,8 @@ TEST_F(ScreenFlow, SettingsSliderKnobsSitOnTheirValues) {
         ob::GameObject* slider = engine.find(name);
         ASSERT_NE(slider, nullptr) << name;
         auto* track = slider->transform().find("Track")->gameObject().getComponent<ob::ui::RectTransform>();
-        auto* knob = slider->transform().find("Track/Handle")->gameObject().getComponent<ob::ui::RectTransform>();
+        auto* knob =
+            slider->transform().find("Track/Handle")->gameObject().getComponent<ob::ui::RectTransform>();
         for (float value : {0.0f, 0.3f, 1.0f}) {
             slider->getComponent<ob::ui::Slider>()->setValueWithoutNotify(value);
             glm::vec2 corners[4];

@@ -30,7 +30,7 @@ struct Presses : Component, ui::PointerHandler {
 };
 
 class InputScriptTest : public ::testing::Test {
-  protected:
+protected:
     InputScriptTest() : canvas(engine.createObject("Canvas")) {
         engine.useSteppedClock();
         ui::setScreenPixels({1280, 720});
@@ -202,7 +202,8 @@ TEST_F(InputScriptTest, UnknownButtonAndAxisNamesAreErrorLinesAndTheScriptGoesOn
     const std::string out = traced.str();
     for (const char* line : {
              "log error input script script.yaml:1: button Jumpp: no button named \"Jumpp\" in the input map",
-             "log error input script script.yaml:2: axis Horizontl: no axis named \"Horizontl\" in the input map",
+             "log error input script script.yaml:2: axis Horizontl: no axis named \"Horizontl\" in the input "
+             "map",
          })
         EXPECT_NE(out.find(line), std::string::npos) << out;
     EXPECT_EQ(out.find("input button Jumpp"), std::string::npos) << "an unknown name does not run";
@@ -212,7 +213,8 @@ TEST_F(InputScriptTest, ThePreviousSourceComesBackWhenTheScriptIsOver) {
     MappedInput player;
     InputSystem::of(engine).setActive(&player);
     auto script = play("- {at: 0.1, key: A}\n");
-    EXPECT_EQ(&InputSystem::of(engine).active(), &InputSystem::of(engine).scripted()) << "the script drives the scripted source";
+    EXPECT_EQ(&InputSystem::of(engine).active(), &InputSystem::of(engine).scripted())
+        << "the script drives the scripted source";
     runUntil(0.5);
     EXPECT_EQ(&InputSystem::of(engine).active(), &player);
 }
@@ -235,7 +237,8 @@ TEST(InputScriptFile, MistakesNameTheirPlace) {
              Case{"- {at: 1, quit: false}\n", "s.yaml:1:17: write `quit: true`"},
              Case{"- {at: 1, axis: Horizontal, value: 1e39}\n",
                   "s.yaml:1:36: value: number 1e39 is out of range for a float"},
-             Case{"- {at: 1, drag: A, by: [0, -4e38]}\n", "s.yaml:1:28: by: number -4e38 is out of range for a float"},
+             Case{"- {at: 1, drag: A, by: [0, -4e38]}\n",
+                  "s.yaml:1:28: by: number -4e38 is out of range for a float"},
              Case{"at: 1\n", "s.yaml:1:1: expected a list of actions"},
          }) {
         InputScript script;

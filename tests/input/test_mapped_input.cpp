@@ -17,7 +17,7 @@ InputMap shippedMap() {
 }
 
 class MappedInputTest : public ::testing::Test {
-  protected:
+protected:
     MappedInputTest() : in(shippedMap()) {}
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) in.latch(kFrame);

@@ -12,7 +12,7 @@ namespace {
 
 // The game reads through Input; the script side writes through ScriptedInput.
 class ScriptedInputTest : public ::testing::Test {
-  protected:
+protected:
     void frame(float dt = 1.0f / 60.0f) { script.beginFrame(dt); }
 
     ScriptedInput script;

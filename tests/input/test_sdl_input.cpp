@@ -23,7 +23,7 @@ SDL_Event key(SDL_Scancode code, bool down, bool repeat = false) {
 }
 
 class SdlInputTest : public ::testing::Test {
-  protected:
+protected:
     /// The pump's order: every event, then the end of the pump.
     void pump(std::initializer_list<SDL_Event> events) {
         in.beginFrame(1.0f / 60.0f);

@@ -29,7 +29,7 @@ inline std::string freshCacheDirectory() {
 }
 
 class NavFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         log::setConsoleEnabled(false);
         cacheDir = freshCacheDirectory();

@@ -1,9 +1,9 @@
 // When the navmesh is baked, kept, loaded from the disk cache or baked over a damaged file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 
 #include <DetourNavMesh.h>
 
@@ -27,7 +27,7 @@ long peakMemoryKb() {
 }
 
 class NavBakeTest : public NavFixture {
-  protected:
+protected:
     void level() {
         box(-20, 20, -20, 20, 0.0f);
         box(-3, 3, -3, 3, 3.0f, 3.0f, false);

@@ -36,7 +36,7 @@ objects:
 )";
 
 class NavSceneTest : public NavFixture {
-  protected:
+protected:
     void SetUp() override {
         NavFixture::SetUp();
         StaticGeometry::registerType();

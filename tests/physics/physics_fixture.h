@@ -20,7 +20,7 @@
 namespace obtest {
 
 class PhysicsTest : public ::testing::Test {
-  protected:
+protected:
     PhysicsTest() { engine.useSteppedClock(); }
 
     /// n frames of exactly one physics step each.

@@ -5,7 +5,7 @@ namespace obtest {
 namespace {
 
 class Walker : public PhysicsTest {
-  protected:
+protected:
     // A 2 m capsule (radius 0.5) whose feet are at the object's origin, standing at the world origin.
     void SetUp() override {
         floor();

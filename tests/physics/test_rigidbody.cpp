@@ -9,7 +9,7 @@ namespace obtest {
 namespace {
 
 class Bodies : public PhysicsTest {
-  protected:
+protected:
     /// A dynamic sphere (radius 0.5, 1 kg unless told) with gravity as asked.
     ob::Rigidbody& ball(const std::string& name, const glm::vec3& pos, bool gravity = true,
                         float mass = 1.0f) {

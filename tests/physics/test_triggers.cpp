@@ -8,7 +8,7 @@ namespace {
 struct NavMeshAgent : ob::Component {};
 
 class Triggers : public PhysicsTest {
-  protected:
+protected:
     // A trigger sphere of radius 1 at the origin and a box that starts well outside it.
     void SetUp() override {
         zone = &sphere("Zone", {0, 0, 0}, 1.0f, true);

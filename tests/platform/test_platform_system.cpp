@@ -45,7 +45,7 @@ SDL_Event keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
 }
 
 class PlatformTest : public ::testing::Test {
-  protected:
+protected:
     PlatformTest() : pump(nullptr, &renderer) {
         engine.useSteppedClock();
         log = &engine.createObject("Listener").addComponent<PauseLog>();

@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempDir {
-  public:
+public:
     TempDir() {
         char pattern[] = "/tmp/ob-prefs-XXXXXX";
         const char* made = mkdtemp(pattern);
@@ -50,13 +50,13 @@ class TempDir {
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     const std::string& path() const { return path_; }
 
-  private:
+private:
     std::string path_;
 };
 
 /// Captures log lines and keeps expected errors off the console.
 class QuietCapture : public log::Capture {
-  public:
+public:
     QuietCapture() { log::setConsoleEnabled(false); }
     ~QuietCapture() { log::setConsoleEnabled(true); }
 };
@@ -151,12 +151,10 @@ struct StoreKind {
     bool file;
 };
 
-void PrintTo(const StoreKind& kind, std::ostream* out) {
-    *out << kind.name;
-}
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 
 class PrefStoreContract : public ::testing::TestWithParam<StoreKind> {
-  protected:
+protected:
     void SetUp() override { reopen(); }
 
     /// The file store closes and opens its file again; the memory store stays as it is.
@@ -219,7 +217,7 @@ TEST_P(PrefStoreContract, TextIsNeverConvertedToANumber) {
 
 /// Routes the trace into a string while it lives.
 class TraceCapture {
-  public:
+public:
     TraceCapture() {
         trace::setStream(&out_);
         trace::setEnabled(true);
@@ -240,7 +238,7 @@ class TraceCapture {
         return result;
     }
 
-  private:
+private:
     std::ostringstream out_;
 };
 
@@ -325,9 +323,7 @@ struct Damage {
     bool garbageFile;  // the whole file is junk, with junk -wal and -shm beside it
 };
 
-void PrintTo(const Damage& damage, std::ostream* out) {
-    *out << damage.name;
-}
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 void makeValidStore(const std::string& path) {
     auto store = openFile(path);
@@ -377,7 +373,7 @@ const Damage kDamages[] = {
 };
 
 class DamagedFile : public ::testing::TestWithParam<Damage> {
-  protected:
+protected:
     /// Files beside the store whose names start with "prefs.sqlite.corrupt-".
     std::vector<std::string> asideFiles() const {
         std::vector<std::string> names;
@@ -522,7 +518,8 @@ std::string inChild(const std::string& dir, const std::function<void(std::ostrea
     close(pipeFd[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += " [child status " + std::to_string(status) + "]";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        text += " [child status " + std::to_string(status) + "]";
     return text;
 }
 
@@ -532,8 +529,9 @@ void describe(SqlitePrefStore& store, const log::Capture& capture, std::ostream&
     for (const Entry& e : entries()) {
         const std::string* text = std::get_if<std::string>(&e.value);
         const int* number = std::get_if<int>(&e.value);
-        held += text ? store.getString(e.key) == *text : number ? store.getInt(e.key) == *number
-                                                                : store.getFloat(e.key) == std::get<float>(e.value);
+        held += text     ? store.getString(e.key) == *text
+                : number ? store.getInt(e.key) == *number
+                         : store.getFloat(e.key) == std::get<float>(e.value);
     }
     int errors = 0;
     for (const auto& line : capture.lines()) errors += line.starts_with("error ");
@@ -552,7 +550,8 @@ TEST(SqlitePrefStore, AStoreThatCannotBeWrittenIsReadAndKeptInMemory) {
          [](const std::string&, const std::string& p) { chmod(p.c_str(), 0644); }},
         {"ReadOnlyFolder", [](const std::string& d, const std::string&) { chmod(d.c_str(), 0555); },
          [](const std::string& d, const std::string&) { chmod(d.c_str(), 0755); }},
-        {"FullDisk", [](const std::string&, const std::string&) {
+        {"FullDisk",
+         [](const std::string&, const std::string&) {
              // No file may grow: the -shm and -wal cannot be made, as on a full disk.
              signal(SIGXFSZ, SIG_IGN);
              rlimit limit{0, RLIM_INFINITY};
@@ -672,7 +671,7 @@ TEST(SqlitePrefStore, FirstRunsAtTheSameMomentBothOpenTheStore) {
 
 /// Sets or unsets an environment variable and restores it afterwards.
 class EnvVar {
-  public:
+public:
     EnvVar(const char* name, const char* value) : name_(name) {
         if (const char* old = getenv(name)) old_ = old;
         if (value) {
@@ -689,7 +688,7 @@ class EnvVar {
         }
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

@@ -41,7 +41,7 @@ struct Orphan : Unlisted {
 };
 
 class RegistryTest : public ::testing::Test {
-  protected:
+protected:
     RegistryTest() {
         Switch::registerType();
         Lamp::registerType();

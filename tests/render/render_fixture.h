@@ -12,7 +12,7 @@
 namespace obtest {
 
 class RenderTest : public ::testing::Test {
-  protected:
+protected:
     RenderTest() { engine.useSteppedClock(); }
 
     void frames(int n, double dt = 1.0 / 60.0) { engine.stepFrames(n, dt); }

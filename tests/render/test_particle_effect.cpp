@@ -10,7 +10,7 @@ namespace {
 using obtest::RenderTest;
 
 class ParticleTest : public RenderTest {
-  protected:
+protected:
     ob::ParticleEffect& addEffect(ob::ParticlePreset preset, bool destroyOnFinish = false) {
         ob::GameObject& go = engine.createObject("Effect");
         auto& fx = go.addComponent<ob::ParticleEffect>();

@@ -42,9 +42,7 @@ std::string edgeFault(const MeshData& m) {
     return "";
 }
 
-void PrintTo(const ShapeCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 

@@ -16,7 +16,7 @@ using obtest::RenderTest;
 constexpr int kWeaponLayer = 10;  // "Weapon" in assets/layers.yaml
 
 class RenderSceneTest : public RenderTest {
-  protected:
+protected:
     RenderSceneTest() { engine.addSystem(&renderer); }
     ~RenderSceneTest() override { engine.removeSystem(&renderer); }
     ob::RenderSystem renderer;
@@ -231,14 +231,16 @@ TEST_F(RenderSceneTest, GraphicsLevelsSetShadowsDrawDistanceAndParticles) {
         bool shadows;
         int particles;
     };
-    for (const Case& c : {Case{ob::GraphicsLevel::High, 2, true, 100}, Case{ob::GraphicsLevel::Medium, 1, true, 60},
-                          Case{ob::GraphicsLevel::Low, 1, false, 35}}) {
+    for (const Case& c :
+         {Case{ob::GraphicsLevel::High, 2, true, 100}, Case{ob::GraphicsLevel::Medium, 1, true, 60},
+          Case{ob::GraphicsLevel::Low, 1, false, 35}}) {
         SCOPED_TRACE(ob::graphicsLevelName(c.level));
         renderer.setQuality(ob::GraphicsQuality::preset(c.level));
         sparks.clear();
         sparks.play();
         frames(1);
-        EXPECT_EQ(renderer.stats().visibleRenderers, c.visible) << "the far box is past Medium's draw distance";
+        EXPECT_EQ(renderer.stats().visibleRenderers, c.visible)
+            << "the far box is past Medium's draw distance";
         EXPECT_EQ(renderer.stats().shadowCasters > 0, c.shadows);
         EXPECT_EQ(int(sparks.particles().size()), c.particles);
         EXPECT_EQ(renderer.stats().level, c.level);

@@ -9,7 +9,7 @@ namespace {
 using ob::ui::CanvasGroup;
 
 class CanvasGroupTest : public UiTest {
-  protected:
+protected:
     CanvasGroupTest() : canvas(makeCanvas()) {}
     ob::GameObject& canvas;
 };

@@ -11,7 +11,7 @@ using ob::ui::FillMethod;
 using ob::ui::ImageType;
 
 class ImageFillTest : public UiTest {
-  protected:
+protected:
     ImageFillTest() {
         // A 200 × 200 image centred on the 1280 × 720 canvas: it spans 540..740 and 260..460.
         image = imageRect("Fill", makeCanvas(), {.size = {200, 200}}).getComponent<ob::ui::Image>();
@@ -20,9 +20,7 @@ class ImageFillTest : public UiTest {
     ob::ui::Image* image;
 };
 
-glm::vec2 at(float fx, float fy) {
-    return {640 + fx * 100, 360 + fy * 100};
-}  // -1..1 across the image
+glm::vec2 at(float fx, float fy) { return {640 + fx * 100, 360 + fy * 100}; }  // -1..1 across the image
 
 TEST_F(ImageFillTest, FillsCoverTheirShareFromTheirOrigin) {
     struct Case {

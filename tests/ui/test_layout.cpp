@@ -84,8 +84,8 @@ TEST_F(LayoutTest, ADisplayCutOutPushesTheUiInsideTheSafeArea) {
                            .position = {20, -20},
                            .size = {100, 50}})
                          .getComponent<RectTransform>();
-    auto& full =
-        *rect("Panel", canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}}).getComponent<RectTransform>();
+    auto& full = *rect("Panel", canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}})
+                      .getComponent<RectTransform>();
     // A 2400 × 1080 phone held landscape with its notch on the left and a gesture bar below.
     ob::ui::setScreenPixels({2400, 1080});
     ob::ui::setSafeInsets({.left = 96, .top = 0, .right = 0, .bottom = 48});

@@ -9,7 +9,7 @@ namespace {
 using Events = std::vector<std::string>;
 
 class PointerRoutingTest : public UiTest {
-  protected:
+protected:
     PointerRoutingTest() : canvas(makeCanvas()) {}
     /// A widget that logs its pointer events.
     PointerLog& logged(const std::string& name, ob::GameObject& parent, const Place& p) {

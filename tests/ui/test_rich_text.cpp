@@ -11,9 +11,7 @@ const TextStyle kBase{Color{1, 1, 1, 1}, 24.0f, false};
 const Color kRed{1, 0, 0, 1};
 const Color kGreen{0, 1, 0, 1};
 
-TextStyle style(Color c = kBase.color, float size = 24.0f, bool bold = false) {
-    return {c, size, bold};
-}
+TextStyle style(Color c = kBase.color, float size = 24.0f, bool bold = false) { return {c, size, bold}; }
 
 struct Expect {
     std::string text;

@@ -17,7 +17,7 @@ using ob::ui::FontLibrary;
 using ob::ui::TextAnchor;
 
 class TextTest : public UiTest {
-  protected:
+protected:
     void SetUp() override {
         if (!FontLibrary::instance().regular()) GTEST_SKIP() << "no DejaVu Sans on this machine";
     }

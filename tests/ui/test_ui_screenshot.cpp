@@ -23,7 +23,7 @@ struct Rgb {
 };
 
 class UiScreenshotTest : public ::testing::Test {
-  protected:
+protected:
     // Half the reference size: one screen pixel is two canvas pixels.
     static constexpr int kWidth = 640, kHeight = 360;
 

@@ -11,7 +11,7 @@ using ob::ui::Slider;
 using ob::ui::Toggle;
 
 class WidgetTest : public UiTest {
-  protected:
+protected:
     WidgetTest() : canvas(makeCanvas()) {}
     void tap(glm::vec2 at, int finger = 1) {
         input().touchDown(finger, at);

@@ -38,7 +38,7 @@ struct Place {
 };
 
 class UiTest : public ::testing::Test {
-  protected:
+protected:
     UiTest() {
         engine.useSteppedClock();
         ob::ui::setScreenPixels({1280, 720});

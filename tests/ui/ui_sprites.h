@@ -10,7 +10,9 @@ namespace obtest {
 /// Hands them over (again: a test may have handed the atlas others).
 inline void useTestSprites() {
     ob::ui::SpriteAtlas::instance().setRecipes(
-        {{"button", {64, 64}, glm::vec4(20.0f),
+        {{"button",
+          {64, 64},
+          glm::vec4(20.0f),
           [](ob::Image& img) { std::fill(img.rgba.begin(), img.rgba.end(), uint8_t(255)); }},
          {"gold", {64, 64}, {}, [](ob::Image& img) {
               for (std::size_t i = 0; i < img.rgba.size(); i += 4) {

@@ -10,7 +10,7 @@ using namespace zombietest;
 namespace {
 
 class ZombieAttackTest : public ZombieTest {
-  protected:
+protected:
     /// Steps until the zombie is in `s` (at most `limit` steps); the time it got there, or -1.
     double until(ZedraZombieStateManager& z, ZombieStates s, int limit = 500) {
         for (int k = 0; k < limit; ++k) {
@@ -59,7 +59,8 @@ TEST_F(ZombieAttackTest, TheDamageWindowIsOpenFromItsStartUpToButNotIncludingIts
     ob::AnimatorStateInfo info;
     window.onStateEnter(*z.animator(), info, 0);
     EXPECT_TRUE(z.animator()->getBool("isAttacking"));
-    for (auto [t, open] : {std::pair{0.39f, false}, {0.4f, true}, {0.5f, true}, {0.6f, false}, {0.9f, false}}) {
+    for (auto [t, open] :
+         {std::pair{0.39f, false}, {0.4f, true}, {0.5f, true}, {0.6f, false}, {0.9f, false}}) {
         info.normalizedTime = t;
         window.onStateUpdate(*z.animator(), info, 0);
         EXPECT_EQ(z.attackBehaviour.canAttack, open) << "at " << t;

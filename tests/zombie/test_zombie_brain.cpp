@@ -109,7 +109,6 @@ TEST_F(ZombieBrain, EveryTypeIsTheOneBrainWithItsOwnValuesAndNoTwoZombiesLookAli
     }
 }
 
-
 // The types read apart at a glance: by girth and height (a lean runner, a low crawler, a hulking boss)
 // and by the colours of skin and clothes.
 TEST_F(ZombieBrain, EachTypeHasItsOwnSilhouetteAndColours) {

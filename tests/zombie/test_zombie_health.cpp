@@ -5,8 +5,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/zombie/healthbar.h"
 #include "game/events/game_play_events_manager.h"
+#include "game/zombie/healthbar.h"
 #include "zombie_fixture.h"
 
 using namespace zombietest;

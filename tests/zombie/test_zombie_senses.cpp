@@ -8,7 +8,7 @@ using namespace zombietest;
 namespace {
 
 class ZombieSenses : public ZombieTest {
-  protected:
+protected:
     /// A zombie at the origin facing +Z with sight set to this cone, and nothing locked on.
     ZedraZombieStateManager& looker(float angle, float range) {
         ZedraZombieStateManager& z = zombie({0, 0, 0});
@@ -20,9 +20,9 @@ class ZombieSenses : public ZombieTest {
 
 struct SightCase {
     const char* name;
-    float angle;     // full cone width
+    float angle;  // full cone width
     float range;
-    glm::vec3 at;    // the player's position
+    glm::vec3 at;  // the player's position
     bool seen;
 };
 
@@ -108,8 +108,8 @@ TEST_F(ZombieSenses, ALostPlayerLeadsToTheMarkerThenIdleForThePatrolDelayThenThe
     // He runs off at 6 m/s, out of the sensor sphere (12 m) and, behind a wall, out of sight.
     wall({0, 1.5f, 12}, {10, 3, 0.5f});
     float leftAt = 0;
-    for (int k = 0; k < 200 && z.chaseBehaviour.targetPosition.get() != z.chaseBehaviour.lastPlayerPosition.get();
-         ++k) {
+    for (int k = 0;
+         k < 200 && z.chaseBehaviour.targetPosition.get() != z.chaseBehaviour.lastPlayerPosition.get(); ++k) {
         p.go->transform().setPosition(p.go->transform().position() + glm::vec3(0, 0, 6 * kStep));
         steps(1);
         leftAt = p.go->transform().position().z;
@@ -151,7 +151,8 @@ TEST_F(ZombieSenses, PatrolWalksTheWaypointsInOrderWithAPauseInEachAndWraps) {
     ground();
     ob::GameObject& path = engine.createObject("Path");
     const glm::vec3 points[] = {{0, 0, 6}, {6, 0, 6}, {6, 0, 0}};
-    for (const glm::vec3& at : points) engine.createObject("Waypoint", &path.transform()).transform().setPosition(at);
+    for (const glm::vec3& at : points)
+        engine.createObject("Waypoint", &path.transform()).transform().setPosition(at);
     auto& waypoints = path.addComponent<WaypointsPath>();
     for (ob::Transform* t : path.transform().children()) waypoints.waypoints.emplace_back(t);
     EXPECT_TRUE(path.transform().child(0)->gameObject().compareTag("Destination"));
@@ -210,9 +211,9 @@ struct AngleCase {
 
 TEST(ZombieAngles, GetAngleIsPositiveToTheRightAndZeroForNoDirection) {
     const glm::vec3 fwd{0, 0, 1}, up{0, 1, 0};
-    for (const AngleCase& c : {AngleCase{{1, 0, 0}, 90.0f}, AngleCase{{-1, 0, 0}, -90.0f},
-                               AngleCase{{0, 0, 1}, 0.0f}, AngleCase{{0, 0, -1}, 180.0f},
-                               AngleCase{{0, 0, 0}, 0.0f}, AngleCase{{1, 0, 1}, 45.0f}})
+    for (const AngleCase& c :
+         {AngleCase{{1, 0, 0}, 90.0f}, AngleCase{{-1, 0, 0}, -90.0f}, AngleCase{{0, 0, 1}, 0.0f},
+          AngleCase{{0, 0, -1}, 180.0f}, AngleCase{{0, 0, 0}, 0.0f}, AngleCase{{1, 0, 1}, 45.0f}})
         EXPECT_NEAR(GetAngle(fwd, c.to, up), c.degrees, 1e-3) << c.to.x << "," << c.to.z;
 }
 

@@ -11,7 +11,7 @@ using namespace zombietest;
 namespace {
 
 class ZombieTraversal : public ZombieTest {
-  protected:
+protected:
     /// Two grounds with a 3 m ditch between z = 0 and z = 3, joined by a "Vault"/"JumpBack" link.
     void ditch() {
         box(-0.0f - 40, 0.0f);
@@ -38,7 +38,8 @@ class ZombieTraversal : public ZombieTest {
     }
     /// The screen channel holder with EnemyOffmeshTraversed heard by a probe.
     void offmeshChannel() {
-        GameEventsManager& events = engine.createObject("GameEventsManager").addComponent<GameEventsManager>();
+        GameEventsManager& events =
+            engine.createObject("GameEventsManager").addComponent<GameEventsManager>();
         GameEvent& e = channel("EnemyOffmeshTraversed");
         events.EnemyOffmeshTraversed = &e;
         listener("OffmeshProbe", e);
@@ -78,7 +79,8 @@ TEST_P(Crossing, FollowsTheLinksCurveInAStraightLineForItsDurationThenWalksOn) {
         if (started < 0 && z.offmeshBehaviour.isTraversing) {
             started = engine.time().time;
             startAt = z.transform().position();
-            EXPECT_EQ(gametest::journal().size(), 1u) << "EnemyOffmeshTraversed is raised as the crossing starts";
+            EXPECT_EQ(gametest::journal().size(), 1u)
+                << "EnemyOffmeshTraversed is raised as the crossing starts";
             EXPECT_TRUE(z.animator()->getBool(c.animation));
         }
         if (started >= 0) {
@@ -158,9 +160,11 @@ TEST_F(ZombieTraversal, AHandOverDuringACrossingTurnsTheZombieIntoTheScriptedFig
 TEST_F(ZombieTraversal, TheScriptedZombieTemplateHandsItselfOverOnItsFirstCrossing) {
     ditch();
     std::string error;
-    auto* crossed = dynamic_cast<GameEvent*>(source.loadAsset(engine, "data/events/EnemyOffmeshTraversed", error));
+    auto* crossed =
+        dynamic_cast<GameEvent*>(source.loadAsset(engine, "data/events/EnemyOffmeshTraversed", error));
     ASSERT_NE(crossed, nullptr) << error;
-    engine.createObject("GameEventsManager").addComponent<GameEventsManager>().EnemyOffmeshTraversed = crossed;
+    engine.createObject("GameEventsManager").addComponent<GameEventsManager>().EnemyOffmeshTraversed =
+        crossed;
     player({0, 0, 8});
     LevelControl::isInGamePlayState = true;
     ZedraZombieStateManager& walker = zombie({6, 0, -4});  // a plain zombie crossing beside it
@@ -176,12 +180,13 @@ TEST_F(ZombieTraversal, TheScriptedZombieTemplateHandsItselfOverOnItsFirstCrossi
     EXPECT_EQ(go.getComponent<ob::NavMeshAgent>(), nullptr);
     EXPECT_TRUE(figure->enabled());
     ASSERT_NE(go.getComponent<ob::Animator>(), nullptr);
-    ob::AnimatorController* figureAnim =
-        dynamic_cast<ob::AnimatorController*>(source.loadAsset(engine, "anim/zombie_figure_controller", error));
+    ob::AnimatorController* figureAnim = dynamic_cast<ob::AnimatorController*>(
+        source.loadAsset(engine, "anim/zombie_figure_controller", error));
     EXPECT_EQ(go.getComponent<ob::Animator>()->controller(), figureAnim);
     auto* body = go.getComponent<ob::Rigidbody>();
     ASSERT_NE(body, nullptr);
-    EXPECT_TRUE(body->freezePositionX && body->freezePositionY && body->freezePositionZ && body->freezeRotationY);
+    EXPECT_TRUE(body->freezePositionX && body->freezePositionY && body->freezePositionZ &&
+                body->freezeRotationY);
     const glm::vec3 at = go.transform().position();
     seconds(1.0);
     EXPECT_LT(glm::distance(go.transform().position(), at), 0.01f) << "the figure stays where it stopped";
@@ -207,7 +212,7 @@ TEST_F(ZombieTraversal, AFullBellyLastsItsDurationThenEmptiesAtTheRateAndSnapsTo
 }
 
 class ZombieEating : public ZombieTraversal {
-  protected:
+protected:
     ob::GameObject& food(glm::vec3 at) {
         ob::GameObject& go = engine.createObject("Carcass");
         go.setTag("Food");

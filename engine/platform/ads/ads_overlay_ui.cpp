@@ -16,7 +16,7 @@ namespace ob {
 /// Runs a function the overlay gives it: every frame (the driver) or when its button is clicked. The
 /// overlay clears it when it goes, since the objects outlive it until the end of the frame.
 class AdsOverlayHook : public Component {
-  public:
+public:
     std::function<void()> everyFrame;
     std::function<void()> onClick;
 
@@ -213,9 +213,7 @@ AdsOverlayUi::BannerView AdsOverlayUi::makeBannerView() {
     return v;
 }
 
-void AdsOverlayUi::refresh() {
-    sdk_.drawOverlay(*this);
-}
+void AdsOverlayUi::refresh() { sdk_.drawOverlay(*this); }
 
 void AdsOverlayUi::drawAds(const AdsScreenState& state) {
     if (!root_.get() || !bannerLayer_.get()) return;  // destroyed with the engine's objects
@@ -254,29 +252,19 @@ void AdsOverlayUi::drawAds(const AdsScreenState& state) {
     show(consent_.get(), state.consentFormShowing);
 }
 
-GameObject* AdsOverlayUi::root() const {
-    return root_.get();
-}
+GameObject* AdsOverlayUi::root() const { return root_.get(); }
 
 GameObject* AdsOverlayUi::bannerPanel(std::size_t i) const {
     return i < shownBanners_ ? banners_[i].panel.get() : nullptr;
 }
 
-GameObject* AdsOverlayUi::fullScreenPanel() const {
-    return fullScreen_.get();
-}
+GameObject* AdsOverlayUi::fullScreenPanel() const { return fullScreen_.get(); }
 
-ui::Button* AdsOverlayUi::fullScreenCloseButton() const {
-    return fullScreenClose_.get();
-}
+ui::Button* AdsOverlayUi::fullScreenCloseButton() const { return fullScreenClose_.get(); }
 
-GameObject* AdsOverlayUi::consentPanel() const {
-    return consent_.get();
-}
+GameObject* AdsOverlayUi::consentPanel() const { return consent_.get(); }
 
-ui::Button* AdsOverlayUi::consentCloseButton() const {
-    return consentClose_.get();
-}
+ui::Button* AdsOverlayUi::consentCloseButton() const { return consentClose_.get(); }
 
 std::unique_ptr<AdsOverlayUi> attachAdsOverlay(Engine& engine, AdsSdkModel& sdk) {
     return std::make_unique<AdsOverlayUi>(engine, sdk);

@@ -22,7 +22,7 @@ class GameObject;
 class AdsOverlayHook;
 
 class AdsOverlayUi final : public AdsOverlay {
-  public:
+public:
     /// Canvas sorting order of the overlay: above the game's screens.
     static constexpr int kSortingOrder = 30000;
     /// Canvas pixels per dp: the overlay canvas is 720 pixels high, a landscape phone 480 dp.
@@ -55,7 +55,7 @@ class AdsOverlayUi final : public AdsOverlay {
     GameObject* consentPanel() const;
     ui::Button* consentCloseButton() const;
 
-  private:
+private:
     struct BannerView {
         Ref<GameObject> panel;
         Ref<GameObject> label;

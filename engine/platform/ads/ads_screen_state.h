@@ -44,7 +44,7 @@ struct AdsScreenState {
 
 /// Implemented by whatever draws the stand-in ads on top of the game.
 class AdsOverlay {
-  public:
+public:
     virtual ~AdsOverlay() = default;
     /// Draws `state` for this frame (main thread). The state is a copy; keep nothing of it.
     virtual void drawAds(const AdsScreenState& state) = 0;

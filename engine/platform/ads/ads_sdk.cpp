@@ -14,13 +14,9 @@ AdsSdk& builtIn() {
 }
 }  // namespace
 
-AdsSdk& sdk() {
-    return installed ? *installed : builtIn();
-}
+AdsSdk& sdk() { return installed ? *installed : builtIn(); }
 
-void setSdk(AdsSdk* sdk) {
-    installed = sdk;
-}
+void setSdk(AdsSdk* sdk) { installed = sdk; }
 
 void pauseEngineWhileCovered(AdsSdk& sdk, Engine& engine) {
     std::weak_ptr<MainThreadQueue> queue = engine.mainThreadQueue();

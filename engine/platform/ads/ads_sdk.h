@@ -13,7 +13,7 @@ namespace ob {
 class Engine;
 
 class AdsSdk {
-  public:
+public:
     virtual ~AdsSdk() = default;
 
     // --- start-up ---

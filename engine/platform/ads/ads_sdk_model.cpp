@@ -125,9 +125,7 @@ bool AdsSdkModel::canShow(AdHandle ad) const {
     return it != ads_.end() && !it->second.shown;
 }
 
-void AdsSdkModel::showInterstitial(AdHandle ad) {
-    present(ad, FullScreenKind::Interstitial, {});
-}
+void AdsSdkModel::showInterstitial(AdHandle ad) { present(ad, FullScreenKind::Interstitial, {}); }
 
 void AdsSdkModel::showRewarded(AdHandle ad, RewardEarned earned) {
     present(ad, FullScreenKind::Rewarded, std::move(earned));

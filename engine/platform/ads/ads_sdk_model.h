@@ -12,7 +12,7 @@
 namespace ob {
 
 class AdsSdkModel : public AdsSdk {
-  public:
+public:
     /// How often the game has asked for things; for tests.
     struct Counts {
         int initializeCalls = 0;
@@ -67,7 +67,7 @@ class AdsSdkModel : public AdsSdk {
     bool appPauseOnBackground() const;
     Counts counts() const;
 
-  protected:
+protected:
     /// Delays of the answers, in milliseconds; a subclass sets them.
     struct Delays {
         int init = 0;
@@ -83,7 +83,7 @@ class AdsSdkModel : public AdsSdk {
 
     Delays delays_;
 
-  private:
+private:
     struct AdRecord {
         FullScreenKind kind = FullScreenKind::Interstitial;
         std::string unitId;

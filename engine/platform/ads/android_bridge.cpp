@@ -23,9 +23,7 @@ AndroidBridge& bridge() {
     return installed ? *installed : desktop;
 }
 
-void setBridge(AndroidBridge* bridge) {
-    installed = bridge;
-}
+void setBridge(AndroidBridge* bridge) { installed = bridge; }
 
 }  // namespace android
 

@@ -5,7 +5,7 @@
 namespace ob {
 
 class AndroidBridge {
-  public:
+public:
     virtual ~AndroidBridge() = default;
     /// True when the game runs on Android (the desktop form can be told to act as one, for tests).
     virtual bool isAndroid() const = 0;
@@ -22,7 +22,7 @@ struct DesktopAndroidDef {
 
 /// The desktop form: answers from its def; systemExit asks the running engine to quit.
 class DesktopAndroidBridge final : public AndroidBridge {
-  public:
+public:
     explicit DesktopAndroidBridge(const DesktopAndroidDef& def = {}) : def_(def) {}
     bool isAndroid() const override { return def_.actAsAndroid; }
     int sdkInt() override { return def_.sdkInt; }
@@ -32,7 +32,7 @@ class DesktopAndroidBridge final : public AndroidBridge {
     int exitCalls() const { return exitCalls_; }
     int lastExitStatus() const { return lastExitStatus_; }
 
-  private:
+private:
     DesktopAndroidDef def_;
     int exitCalls_ = 0;
     int lastExitStatus_ = 0;

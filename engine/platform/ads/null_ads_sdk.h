@@ -11,13 +11,13 @@ struct NullAdsDef {
 };
 
 class NullAdsSdk final : public AdsSdkModel {
-  public:
+public:
     explicit NullAdsSdk(const NullAdsDef& def = {}) : answers_(def.answers) {}
 
-  protected:
+protected:
     void schedule(int delayMs, std::function<void()> job) override;
 
-  private:
+private:
     bool answers_;
 };
 

@@ -105,8 +105,6 @@ void setPlatformSettingsFile(const std::string& file) {
     gSettings.reset();
 }
 
-void setPlatformSettings(const PlatformSettings& settings) {
-    gSettings = settings;
-}
+void setPlatformSettings(const PlatformSettings& settings) { gSettings = settings; }
 
 }  // namespace ob

@@ -30,7 +30,7 @@ struct SimulatedAdsDef {
 };
 
 class SimulatedAdsSdk final : public AdsSdkModel {
-  public:
+public:
     explicit SimulatedAdsSdk(const SimulatedAdsDef& def = {});
     /// Stops the worker; answers still pending are dropped.
     ~SimulatedAdsSdk() override;
@@ -46,10 +46,10 @@ class SimulatedAdsSdk final : public AdsSdkModel {
     /// The worker thread's id (callbacks run there).
     std::thread::id workerId() const { return worker_.get_id(); }
 
-  protected:
+protected:
     void schedule(int delayMs, std::function<void()> job) override;
 
-  private:
+private:
     struct Job {
         std::chrono::steady_clock::time_point due;
         std::uint64_t order = 0;
