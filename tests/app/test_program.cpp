@@ -1,10 +1,10 @@
 // The program as a QA script sees it: exit codes, error lines and the trace.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -180,17 +180,25 @@ TEST_F(ProgramTest, InterruptAndTerminateEndTheWindowedGameLikeAQuit) {
             text.append(buf, std::size_t(n));
         const bool started = text.find(" scene Boot\n") != std::string::npos;
         kill(child, sig);
+        // Block until the game closes its output by exiting. The deadline guards against a hang; it is not
+        // a timing check (generous: under emulation a frame takes long).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool closed = false;
+        while (!closed) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd ready{out[0], POLLIN, 0};
+            if (left.count() <= 0 || poll(&ready, 1, int(left.count())) <= 0) break;
+            n = read(out[0], buf, sizeof buf);
+            if (n > 0)
+                text.append(buf, std::size_t(n));
+            else
+                closed = true;
+        }
+        if (!closed) kill(child, SIGKILL);
         int status = 0;
-        pid_t done = 0;
-        // A guard against a hang, not a timing check (generous: under emulation a frame takes long).
-        for (int i = 0; i < 6000 && done == 0; ++i) {
-            done = waitpid(child, &status, WNOHANG);
-            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (done == 0) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-        }
+        waitpid(child, &status, 0);
+        const pid_t done = closed ? child : 0;
         while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, std::size_t(n));
         close(out[0]);
         if (text.find("no window could be opened") != std::string::npos)
