@@ -5,6 +5,7 @@
 // Run with a fixed count for the level's peak memory over a 3,000-frame fight:
 //   /usr/bin/time -v outbreak_bench --benchmark_filter=BM_PlayerFrame
 #include <benchmark/benchmark.h>
+#include "app/startup.h"
 
 #include <cmath>
 #include <ctime>
@@ -14,26 +15,19 @@
 
 #include "bench/bench_support.h"
 #include "engine/anim/animation_system.h"
-#include "engine/anim/register_anim_types.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/register_audio_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/input/input_system.h"
-#include "engine/input/register_input_types.h"
 #include "engine/nav/nav_world.h"
-#include "engine/nav/register_nav_types.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/register_physics_types.h"
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/register_render_types.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/button.h"
-#include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
 #include "game/extras/powerups_manager.h"
 #include "game/level/level_control.h"
@@ -43,7 +37,6 @@
 #include "game/player/vantor_fps_controller.h"
 #include "game/player/weapon_handler.h"
 #include "game/player/weapon_shooter.h"
-#include "game/register_game_types.h"
 #include "game/screens/game_gui_assigner.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 
@@ -79,15 +72,7 @@ bool waitFor(ob::Engine& engine, const char* name) {
 // Goal: under 100 µs per frame (thread CPU time of the player's hooks).
 void BM_PlayerFrame(benchmark::State& state) {
     ob::log::setLevel(ob::LogLevel::Warning);
-    ob::registerEngineTypes();
-    ob::registerPhysicsTypes();
-    ob::registerNavTypes();
-    ob::registerAnimTypes();
-    ob::registerAudioTypes();
-    ob::registerRenderTypes();
-    ob::registerUiTypes();
-    ob::registerInputTypes();
-    registerGameTypes();
+    ob::app::registerAllTypes();
     ob::MemoryPrefStore prefs;
     ob::prefs::setStore(&prefs);
     GameGUI_Assigner::resetStaticsForTests();

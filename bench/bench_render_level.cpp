@@ -8,30 +8,23 @@
 #include <cstdio>
 #include <string>
 
+#include "app/startup.h"
 #include "engine/anim/animation_system.h"
-#include "engine/anim/register_anim_types.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/register_audio_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/input/register_input_types.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_world.h"
-#include "engine/nav/register_nav_types.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/register_physics_types.h"
 #include "engine/platform/app_shell.h"
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/reflect/registry.h"
-#include "engine/render/register_render_types.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/button.h"
-#include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
 #include "game/level/level_control.h"
-#include "game/register_game_types.h"
 #include "game/screens/game_gui_assigner.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 
@@ -49,15 +42,7 @@ bool stepUntil(ob::Engine& engine, const char* name, int frames) {
 
 void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level) {
     ob::log::setLevel(ob::LogLevel::Warning);
-    ob::registerEngineTypes();
-    ob::registerPhysicsTypes();
-    ob::registerNavTypes();
-    ob::registerAnimTypes();
-    ob::registerAudioTypes();
-    ob::registerRenderTypes();
-    ob::registerUiTypes();
-    ob::registerInputTypes();
-    registerGameTypes();
+    ob::app::registerAllTypes();
     ob::MemoryPrefStore prefs;
     ob::prefs::setStore(&prefs);
     prefs.setString("SettingsGraphics", ob::graphicsLevelName(level));

@@ -8,17 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "engine/anim/register_anim_types.h"
-#include "engine/audio/register_audio_types.h"
-#include "engine/input/register_input_types.h"
-#include "engine/nav/register_nav_types.h"
-#include "engine/physics/register_physics_types.h"
+#include "app/startup.h"
 #include "engine/reflect/registry.h"
-#include "engine/render/register_render_types.h"
 #include "engine/scene/yaml_document.h"
 #include "engine/scene/yaml_scene_source.h"
-#include "engine/ui/register_ui_types.h"
-#include "game/register_game_types.h"
 
 namespace {
 
@@ -39,18 +32,6 @@ std::size_t rawParse(const std::string& text) {
     return events;
 }
 
-void registerAllTypes() {
-    ob::registerEngineTypes();
-    ob::registerPhysicsTypes();
-    ob::registerNavTypes();
-    ob::registerAnimTypes();
-    ob::registerAudioTypes();
-    ob::registerRenderTypes();
-    ob::registerUiTypes();
-    ob::registerInputTypes();
-    registerGameTypes();
-}
-
 double microsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
@@ -59,7 +40,7 @@ double microsSince(std::chrono::steady_clock::time_point start) {
 // document tree (tree_us), and the whole prepare of the scene with its templates already cached, as a
 // reload sees it (load_us). Goal: load_us under 1.3 x raw_us.
 void BM_SceneLoadVsRawParse(benchmark::State& state) {
-    registerAllTypes();
+    ob::app::registerAllTypes();
     const std::string file = std::string(OB_SOURCE_DIR) + "/assets/scenes/Gameplay.yaml";
     std::ifstream in(file, std::ios::binary);
     std::stringstream buffer;

@@ -4,29 +4,22 @@
 
 #include <string>
 
+#include "app/startup.h"
 #include "engine/anim/animation_system.h"
-#include "engine/anim/register_anim_types.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/register_audio_types.h"
 #include "engine/core/engine.h"
-#include "engine/input/register_input_types.h"
 #include "engine/nav/nav_world.h"
-#include "engine/nav/register_nav_types.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/register_physics_types.h"
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/reflect/registry.h"
-#include "engine/render/register_render_types.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/yaml_scene_source.h"
-#include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
 #include "game/events/game_event.h"
 #include "game/events/game_events_manager.h"
 #include "game/level/level_control.h"
 #include "game/level/mode_selection_manager.h"
-#include "game/register_game_types.h"
 #include "game/screens/game_gui_assigner.h"
 
 namespace {
@@ -38,15 +31,7 @@ bool hudUp(ob::Engine& engine) {
 
 // Goal: under 30 ms.
 void reloadLevel(benchmark::State& state, int level) {
-    ob::registerEngineTypes();
-    ob::registerPhysicsTypes();
-    ob::registerNavTypes();
-    ob::registerAnimTypes();
-    ob::registerAudioTypes();
-    ob::registerRenderTypes();
-    ob::registerUiTypes();
-    ob::registerInputTypes();
-    registerGameTypes();
+    ob::app::registerAllTypes();
     ob::MemoryPrefStore prefs;
     ob::prefs::setStore(&prefs);
     GameGUI_Assigner::resetStaticsForTests();
