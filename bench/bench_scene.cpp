@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/core/engine.h"
 #include "engine/reflect/registry.h"
 #include "engine/scene/yaml_scene_source.h"
@@ -35,7 +37,7 @@ void registerBenchTypes() {
 /// A scene of n objects with two components each, the second referencing another object.
 std::string writeScene(int n) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "outbreak_bench_scene";
+    fs::path dir = fs::temp_directory_path() / ("outbreak_bench_scene_" + std::to_string(::getpid()));
     fs::create_directories(dir / "scenes");
     std::ofstream out(dir / "scenes" / "Big.yaml");
     out << "name: Big\nobjects:\n";
@@ -66,6 +68,7 @@ void BM_SceneLoad(benchmark::State& state) {
         if (!engine.scenes().loadSceneNow("scenes/Big", error)) state.SkipWithError(error.c_str());
     }
     engine.scenes().setSource(nullptr);
+    std::filesystem::remove_all(root);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SceneLoad)->Arg(5000)->Unit(benchmark::kMillisecond);

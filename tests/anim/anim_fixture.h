@@ -23,7 +23,8 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = "ob_anim_" + std::string(info->test_suite_name()) + "_" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        dir = std::filesystem::temp_directory_path() / name;
+        // GoogleTest's TempDir is the build's own folder: other checkouts run these same tests at once.
+        dir = std::filesystem::path(::testing::TempDir()) / name;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "clips");
     }

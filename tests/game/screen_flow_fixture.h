@@ -4,18 +4,13 @@
 #include <sstream>
 #include <string>
 
-#include "engine/anim/register_anim_types.h"
-#include "engine/audio/register_audio_types.h"
+#include "app/startup.h"
 #include "engine/core/trace.h"
 #include "engine/input/input_system.h"
-#include "engine/input/register_input_types.h"
-#include "engine/physics/register_physics_types.h"
 #include "engine/platform/ads/ads_sdk.h"
 #include "engine/platform/ads/null_ads_sdk.h"
-#include "engine/render/register_render_types.h"
 #include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/button.h"
-#include "engine/ui/register_ui_types.h"
 #include "game/ads/ad_initialization.h"
 #include "game/ads/ads_manager.h"
 #include "game/screens/game_gui_assigner.h"
@@ -28,12 +23,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class ScreenFlow : public GameTest {
 protected:
     ScreenFlow() : source(std::string(OB_SOURCE_DIR) + "/assets") {
-        ob::registerPhysicsTypes();
-        ob::registerAnimTypes();
-        ob::registerInputTypes();
-        ob::registerRenderTypes();
-        ob::registerUiTypes();
-        ob::registerAudioTypes();
+        ob::app::registerAllTypes();
         GameGUI_Assigner::resetStaticsForTests();
         AdsManager::resetStaticsForTests();
         AdInitialization::resetStaticsForTests();

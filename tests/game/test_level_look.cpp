@@ -7,28 +7,22 @@
 #include <cstdio>
 #include <string>
 
+#include "app/startup.h"
 #include "engine/anim/animation_system.h"
-#include "engine/anim/register_anim_types.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/register_audio_types.h"
 #include "engine/core/log.h"
-#include "engine/input/register_input_types.h"
 #include "engine/nav/nav_world.h"
-#include "engine/nav/register_nav_types.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/register_physics_types.h"
 #include "engine/platform/app_shell.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
-#include "engine/render/register_render_types.h"
 #include "engine/render/render_environment.h"
 #include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
 #include "game/events/game_events_manager.h"
 #include "game/frontend/graphics_settings.h"
@@ -46,13 +40,7 @@ protected:
     static constexpr int kWidth = 480, kHeight = 270;
 
     LevelLook() : source(std::string(OB_SOURCE_DIR) + "/assets") {
-        ob::registerPhysicsTypes();
-        ob::registerNavTypes();
-        ob::registerAnimTypes();
-        ob::registerAudioTypes();
-        ob::registerRenderTypes();
-        ob::registerUiTypes();
-        ob::registerInputTypes();
+        ob::app::registerAllTypes();
         GameGUI_Assigner::resetStaticsForTests();
         ob::log::setLevel(ob::LogLevel::Warning);
     }

@@ -10,7 +10,7 @@ namespace obtest {
 namespace {
 
 std::string writeTemp(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / name;
+    auto path = std::filesystem::path(::testing::TempDir()) / name;
     std::ofstream(path) << text;
     return path.string();
 }
