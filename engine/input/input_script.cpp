@@ -381,6 +381,12 @@ void InputScriptPlayer::platformEvents(Engine& engine) {
     active_.erase(active_.begin() + std::ptrdiff_t(kept), active_.end());
     while (next_ < script_.actions.size() && script_.actions[next_].at <= now)
         start(script_.actions[next_++], now);
+    // Played actions are dropped once they are most of the list: the bot queues a few every frame for
+    // as long as the run lasts, and a long file script is not moved every frame.
+    if (next_ >= 64 && next_ * 2 >= script_.actions.size()) {
+        script_.actions.erase(script_.actions.begin(), script_.actions.begin() + std::ptrdiff_t(next_));
+        next_ = 0;
+    }
 
     // The last releases still have to be seen (a tap's end shows two frames after it starts) before
     // the previous source comes back.

@@ -30,8 +30,12 @@ constexpr double kScreenWait = 60.0;  // ... or a screen with nothing to tap sta
 constexpr double kRoundWait = 300.0;  // a level or wave not over after this long is lost
 constexpr double kSensePeriod = 0.2;  // how often the bot looks around (periodic, like the zombies' sight)
 constexpr float kSightRange = 40.0f;
-constexpr float kKeepAway = 3.5f;  // closer than this it backs off while shooting
-constexpr float kCloseIn = 14.0f;  // farther than this it walks toward a zombie it sees
+// A player sees what is on the screen: about the camera's half width each side of the view.
+constexpr float kViewHalfAngle = 48.0f;
+constexpr float kHearRange = 4.0f;    // ... and hears a zombie this close behind him, wherever he looks
+constexpr float kBitingReach = 2.2f;  // a zombie this close is attacking
+constexpr float kKeepAway = 1.2f;     // closer than this (a zombie at his face) it steps back while shooting
+constexpr float kCloseIn = 14.0f;     // farther than this it walks toward a zombie it sees
 constexpr int kLowHealth = 45;
 constexpr int kKitsPerLevel = 5;
 
@@ -392,6 +396,8 @@ void PlayerBot::sense(double now) {
     CameraController* cam = pc ? pc->camController.get() : nullptr;
     if (!cam) return;
     const glm::vec3 eye = cam->transform().position();
+    const glm::vec3 view = cam->transform().forward();
+    const float viewYaw = yawOf(view);
     zombies_.clear();
     for (ZedraZombieStateManager* z : engine_.findObjectsOfType<ZedraZombieStateManager>())
         zombies_.emplace_back(z);
@@ -400,16 +406,30 @@ void PlayerBot::sense(double now) {
     for (const ob::Ref<ZedraZombieStateManager>& ref : zombies_) {
         ZedraZombieStateManager* z = ref.get();
         if (!alive(z)) continue;
-        const float d = glm::length(z->transform().position() - eye);
-        if (d < bestDist && (visible(eye, *z, headOf(*z)) || visible(eye, *z, chestOf(*z)))) {
+        const glm::vec3 to = z->transform().position() - eye;
+        const float d = glm::length(to);
+        const bool onScreen = std::abs(wrapDegrees(yawOf(to) - viewYaw)) <= kViewHalfAngle;
+        if (d < bestDist && (onScreen || d < kHearRange) &&
+            (visible(eye, *z, headOf(*z)) || visible(eye, *z, chestOf(*z)))) {
             best = z;
             bestDist = d;
         }
     }
+    // A player keeps on the zombie he is shooting while it stands in sight; one at his side only takes
+    // his eye once it is in biting reach.
+    ZedraZombieStateManager* current = alive(target_.get()) ? target_.get() : nullptr;
+    if (best && current && best != current && bestDist > kBitingReach) {
+        const float d = glm::length(current->transform().position() - eye);
+        if (d < kSightRange &&
+            (visible(eye, *current, headOf(*current)) || visible(eye, *current, chestOf(*current))))
+            best = current;
+    }
     if (best && best != target_.get()) {
         // A new target: a moment to react, and the first aim is off by a human error that settles.
         target_ = best;
-        seenAt_ = now;
+        seenAt_ = aimSince_ = now;
+        // Some looks take longer than others.
+        reactAfter_ = def_.reaction * std::uniform_real_distribution<double>(0.8, 1.8)(rng_);
         std::uniform_real_distribution<float> u(-1.0f, 1.0f);
         aimOffset_ = glm::vec3(u(rng_), u(rng_) * 0.6f, u(rng_)) * def_.aimError;
     }
@@ -479,9 +499,9 @@ void PlayerBot::fight(double now, float dt) {
         const glm::vec3 head = headInSight ? headOf(*target) : chestOf(*target);
         const float dist = glm::length(head - eye);
         // The error settles over about half a second, to a small tremor.
-        const float settle = float(std::exp(-(now - seenAt_) / 0.45));
-        const glm::vec3 aim = head + aimOffset_ * std::max(settle, 0.08f);
-        if (now - seenAt_ >= def_.reaction)
+        const float settle = float(std::exp(-(now - aimSince_) / 0.45));
+        const glm::vec3 aim = head + aimOffset_ * std::max(settle, 0.15f);
+        if (now - seenAt_ >= reactAfter_)
             steer(dt, aim, true);
         else
             releaseControls();
@@ -492,19 +512,24 @@ void PlayerBot::fight(double now, float dt) {
         else if (dist > kCloseIn)
             forward = 0.6f;
         move(forward, 0.0f);
-        // Fires when the crosshair is on the head.
+        // Fires when the crosshair is where it believes the head is: the error still in the aim makes
+        // the misses a player makes.
         const glm::vec3 view = cam->transform().forward();
-        const glm::vec3 toHead = glm::normalize(head - eye);
-        const float off = glm::degrees(std::acos(std::clamp(glm::dot(view, toHead), -1.0f, 1.0f)));
-        const float allowed = glm::degrees(std::atan2(0.2f, std::max(dist, 0.5f)));
+        const glm::vec3 toAim = glm::normalize(aim - eye);
+        const float off = glm::degrees(std::acos(std::clamp(glm::dot(view, toAim), -1.0f, 1.0f)));
+        const float allowed = glm::degrees(std::atan2(0.15f, std::max(dist, 0.5f)));
         if (!reloading && tally_.clip != 0 && off < allowed && now >= nextShot_ &&
-            now - seenAt_ >= def_.reaction) {
+            now - seenAt_ >= reactAfter_) {
             nextShot_ = now + 0.18;
             ob::ScriptAction a;
             a.kind = Kind::Button;
             a.name = "Fire";
             a.hold = 0.06;
             play(a);
+            // The kick throws the aim off again, by less than a first look.
+            std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+            aimOffset_ = glm::vec3(u(rng_), u(rng_) * 0.6f, u(rng_)) * (def_.aimError * 0.7f);
+            aimSince_ = now;
         }
         return;
     }

@@ -112,6 +112,8 @@ private:
     bool targetSeen_ = false;
     double nextSense_ = 0.0;
     double seenAt_ = 0.0;
+    double reactAfter_ = 0.0;  // this target's reaction time
+    double aimSince_ = 0.0;    // when aimOffset_ was last thrown off (first look, or a shot's kick)
     glm::vec3 aimOffset_{0.0f};
     std::vector<glm::vec3> route_;
     std::size_t routeAt_ = 0;

@@ -14,7 +14,8 @@ public:
 
     /// Sets currentMode to "MissionMode". Bound to the mission-mode button.
     void MissionMode();
-    /// Sets currentMode to "SurvivalMode". Bound to the survival-mode button.
+    /// Sets currentMode to "SurvivalMode" and starts the wave count again at 1. Bound to the
+    /// survival-mode button, which begins a new run at the first entry.
     void SurvivalMode();
 
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.

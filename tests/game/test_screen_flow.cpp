@@ -169,6 +169,23 @@ TEST_F(ScreenFlow, ALevelButtonLeadsThroughAReloadToTheHudAndThenTheBriefingOver
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
 }
 
+TEST_F(ScreenFlow, ANewSurvivalRunStartsAtWaveOneWhateverAnEarlierRunReached) {
+    startGame();
+    // An earlier survival run in this session got past its third wave.
+    ModeSelectionManager::currentMode = ModeSelectionManager::kSurvivalMode;
+    LevelControl::currentSurvivalWaveNum = 4;
+    LevelControl::currentLevelNum = 4;
+    tap("PlayBtn");
+    tap("SurvivalBtn");
+    EXPECT_EQ(LevelControl::currentLevelNum, 1);
+    ASSERT_TRUE(waitFor("SurvivalWaveNum_GUI", 6.0));
+    ob::GameObject* banner = screen("SurvivalWaveNum_GUI");
+    frames(2, kFrame);
+    EXPECT_EQ(banner->transform().find("Strip/Message")->gameObject().getComponent<ob::ui::Text>()->text,
+              "WAVE 1");
+    EXPECT_EQ(LevelControl::currentSurvivalWaveNum, 1);
+}
+
 TEST_F(ScreenFlow, PauseStopsTimeAndResumeBringsBackABoundHud) {
     AdsManager& ads = installAds();
     startGame();
