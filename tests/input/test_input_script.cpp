@@ -182,6 +182,35 @@ TEST_F(InputScriptTest, ManyHoldsEndingInOneFrameAllEndWhileTheOthersGoOn) {
     EXPECT_TRUE(player->finished());
 }
 
+TEST_F(InputScriptTest, ActionsQueuedFrameAfterFrameAmongALongScriptEachPlayOnceInTheirFrame) {
+    // The bot's way in, for far longer than any list the player keeps: every frame one queued axis value,
+    // while a file script's own steps come every third frame.
+    std::string yaml;
+    for (int k = 0; k < 400; ++k)
+        yaml += "- {at: " + std::to_string(k * 0.05) + ", key: Space, hold: 0.02}\n";
+    auto player = play(yaml);
+    const Input& in = InputSystem::of(engine).active();
+    int spaceDowns = 0;
+    bool inOrder = true;
+    for (int f = 1; f <= 1200; ++f) {
+        ScriptAction a;
+        a.kind = ScriptAction::Kind::Axis;
+        a.name = "Vertical";
+        a.value = float(f % 100) / 100.0f;  // axes read within -1..1
+        a.hold = -1.0;
+        player->queue(a);
+        engine.stepFrames(1, 1.0 / 60.0);
+        spaceDowns += in.getKeyDown(KeyCode::Space);
+        // Queued in a frame, seen from the next.
+        if (f > 1 && in.getAxisRaw("Vertical") != float((f - 1) % 100) / 100.0f && inOrder) {
+            ADD_FAILURE() << "frame " << f << " reads " << in.getAxisRaw("Vertical");
+            inOrder = false;
+        }
+    }
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(spaceDowns, 400);
+}
+
 TEST_F(InputScriptTest, UnknownButtonAndAxisNamesAreErrorLinesAndTheScriptGoesOn) {
     ScriptedInput& in = InputSystem::of(engine).scripted();
     in.declareNames({"Horizontal"}, {"Jump"});
