@@ -1,5 +1,6 @@
 #include "engine/physics/ragdoll.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -97,6 +98,39 @@ void Ragdoll::release(const std::vector<Ref<Rigidbody>>& bodies, float force, co
         rb->addExplosionForce(force, centre, radius, upwardsModifier);
         for (Collider* c : rb->gameObject().getComponents<Collider>()) c->setEnabled(true);
     }
+}
+
+void Ragdoll::push(const std::vector<Ref<Rigidbody>>& bodies, const glm::vec3& impulse,
+                   const glm::vec3& point) {
+    Rigidbody* nearest = nullptr;
+    float best = 0.0f, lowest = 0.0f;
+    bool any = false;
+    for (const Ref<Rigidbody>& ref : bodies) {
+        Rigidbody* rb = ref.get();
+        if (!rb || rb->isKinematic) continue;
+        const glm::vec3 c = rb->worldCenterOfMass();
+        lowest = any ? std::min(lowest, c.y) : c.y;
+        any = true;
+        const glm::vec3 d = c - point;
+        if (const float d2 = glm::dot(d, d); !nearest || d2 < best) {
+            nearest = rb;
+            best = d2;
+        }
+    }
+    if (!nearest) return;
+    // Half strikes the part hit, at the point; half goes to the body by mass and height above its lowest
+    // part, so the blow tips the figure over as well as shoving it (the joints alone pass on too little).
+    nearest->addForceAtPosition(0.5f * impulse, point, ForceMode::Impulse);
+    float weights = 0.0f;
+    for (const Ref<Rigidbody>& ref : bodies)
+        if (Rigidbody* rb = ref.get(); rb && !rb->isKinematic)
+            weights += std::max(rb->mass, 1e-4f) * (rb->worldCenterOfMass().y - lowest);
+    if (!(weights > 0.0f)) return;
+    for (const Ref<Rigidbody>& ref : bodies)
+        if (Rigidbody* rb = ref.get(); rb && !rb->isKinematic) {
+            const float w = std::max(rb->mass, 1e-4f) * (rb->worldCenterOfMass().y - lowest);
+            rb->addForce(0.5f * impulse * (w / weights), ForceMode::Impulse);
+        }
 }
 
 void RagdollJoint::registerType() {

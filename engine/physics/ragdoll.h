@@ -64,6 +64,11 @@ public:
     /// radius, upwards). Destroyed bodies are skipped.
     static void release(const std::vector<Ref<Rigidbody>>& bodies, float force, const glm::vec3& centre,
                         float radius, float upwardsModifier = 0.0f);
+    /// A blow on a released ragdoll: the part nearest `point` (by centre of mass) takes `impulse`
+    /// (newton-seconds, world axes) at that point, and its joints pass the push on. Nothing without a
+    /// live dynamic part.
+    static void push(const std::vector<Ref<Rigidbody>>& bodies, const glm::vec3& impulse,
+                     const glm::vec3& point);
 };
 
 }  // namespace ob

@@ -138,20 +138,25 @@ void Rigidbody::addExplosionForce(float force, const glm::vec3& centre, float ra
     glm::vec3 dir = at - from;
     if (glm::dot(dir, dir) < 1e-12f) dir = com - from;
     dir = glm::dot(dir, dir) < 1e-12f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::normalize(dir);
-    const glm::vec3 push = dir * (force * (1.0f - distance / radius));
-    const glm::vec3 arm = at - com;
+    addForceAtPosition(dir * (force * (1.0f - distance / radius)), at, mode);
+}
+
+void Rigidbody::addForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode) {
+    BodyRecord* b = recordOf(*this);
+    if (!b || !b->body || isKinematic) return;
+    const glm::vec3 arm = position - toGlm(b->body->getWorldTransform().getOrigin());
     const float m = std::max(mass, 1e-4f);
     switch (mode) {
         case ForceMode::Force:
         case ForceMode::Acceleration: {
-            const glm::vec3 f = mode == ForceMode::Acceleration ? push * m : push;
+            const glm::vec3 f = mode == ForceMode::Acceleration ? force * m : force;
             b->force += f;
             b->torque += glm::cross(arm, f);
             break;
         }
         case ForceMode::Impulse:
         case ForceMode::VelocityChange: {
-            const glm::vec3 j = mode == ForceMode::VelocityChange ? push * m : push;
+            const glm::vec3 j = mode == ForceMode::VelocityChange ? force * m : force;
             b->impulse += j;
             b->angularImpulse += glm::cross(arm, j);
             break;

@@ -45,6 +45,10 @@ public:
 
     /// Pushes the body at its centre of mass, world axes. Ignored while kinematic.
     void addForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    /// Pushes the body at a world point, world axes: off its centre of mass the push also spins it.
+    /// Ignored while kinematic.
+    void addForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                            ForceMode mode = ForceMode::Force);
     /// Pushes the body away from `centre`: magnitude `force` falling off linearly with the distance from
     /// the centre to the body (its nearest bounds point), zero at `radius` metres and beyond. The push is
     /// applied at that nearest point, so it also spins the body. `upwardsModifier` lowers the centre (in

@@ -41,7 +41,7 @@ void explode(const glm::vec3& centre, const Blast& blast, const ob::GameObject* 
             if (damage >= zombie->healthLeft())
                 zombie->ragdollDeath(centre, blast.force, blast.radius);
             else
-                zombie->takeHit(damage);
+                zombie->takeHit(damage, {});  // the blast's own push comes with a kill
         } else if (auto* player = go.getComponentInParent<VantorFPSController>()) {
             if (once(player) && player->Health.currentHealth > 0) player->Health.OnDamage(damage);
         } else if (auto* prop = go.getComponentInParent<Destructible>()) {

@@ -197,6 +197,15 @@ int WeaponMelee::rollDamage() const {
     return ob::gameRandom().range(lo, hi + 1);
 }
 
+HitPush WeaponMelee::swingPush(const ob::Transform& target) const {
+    const ob::Camera* cam = _MeleeAttackRange._mainCamera.get();
+    if (!cam) return {};
+    // The blade lands on the view line at the target's range.
+    const glm::vec3 eye = cam->transform().position(), forward = cam->transform().forward();
+    const float reach = std::max(0.0f, glm::dot(target.position() - eye, forward));
+    return {eye + forward * reach, forward, _MeleeAttack.deathPush};
+}
+
 void WeaponMelee::ApplyDamage() {
     _MeleeAttack.hasAttacked = true;
     for (const ob::Ref<ob::Transform>& ref : _MeleeAttackRange.visibleTargets) {
@@ -208,7 +217,7 @@ void WeaponMelee::ApplyDamage() {
         if (tag == "ZedraZombie" || tag == "headshot") {
             ZombieTarget* zombie = zombieOn(target);
             if (!zombie) continue;
-            zombie->takeHit(amount);
+            zombie->takeHit(amount, swingPush(*t));
             if (ob::trace::enabled())
                 ob::trace::emit("shot " + WeaponName + " hit " + target.name() + " " + tag + " " +
                                 (tag == "headshot" ? "head" : "body"));
@@ -229,6 +238,7 @@ void MeleeAttackProperties::registerType() {
     ob::registerRecord<MeleeAttackProperties>("MeleeAttackProperties")
         .field("maxDamage", &MeleeAttackProperties::maxDamage)
         .field("minDamage", &MeleeAttackProperties::minDamage)
+        .field("deathPush", &MeleeAttackProperties::deathPush)
         .field("attackDelay", &MeleeAttackProperties::attackDelay);
 }
 

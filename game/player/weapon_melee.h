@@ -13,6 +13,7 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/render/camera.h"
 #include "game/player/weapon_records.h"
+#include "game/player/zombie_target.h"
 
 class VantorFPSController;
 class WeaponMelee;
@@ -20,6 +21,9 @@ class WeaponMelee;
 struct MeleeAttackProperties {
     int maxDamage = 15;
     int minDamage = 5;
+    /// Newton-seconds a killing swing gives a zombie that falls as a ragdoll, along the view at the
+    /// blade's point [Limit: >= 0].
+    float deathPush = 240.0f;
     /// Seconds between swings; each played clip's length.
     float attackDelay = 2.0f;
     float attackTimer = 0.0f;
@@ -110,6 +114,8 @@ public:
     void ApplyDamage();
     /// The damage roll: minDamage to maxDamage, both included, whichever way round they are given.
     int rollDamage() const;
+    /// The push a swing gives a zombie it kills as a ragdoll.
+    HitPush swingPush(const ob::Transform& target) const;
 
     static void registerType();
 

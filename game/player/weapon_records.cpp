@@ -83,14 +83,15 @@ void BulletHits::SpawnBulletHits(ob::Transform& t, const glm::vec3& hitPoint, co
 
 int BulletHits::DamageMultiplier() const { return damageMultiplierBonus(); }
 
-void BulletHits::GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& /*shooter*/) {
+void BulletHits::GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& /*shooter*/,
+                            const HitPush& push) {
     int damage = ob::gameRandom().range(minDamage, maxDamage);
     if (const int m = DamageMultiplier(); m != 0) damage *= m;
     ob::GameObject& target = t.gameObject();
     ZombieTarget* head = c && c->gameObject().compareTag("headshot") ? findZombieTarget(target) : nullptr;
     if (head) {
         if (ZombieTarget* z = findZombieTarget(c->gameObject()); z && z->dying()) return;
-        head->takeHit(1000);
+        head->takeHit(1000, push);
         HitMarker::Show(true);
         if (LevelControl* level = LevelControlInstanceHandler()) {
             // The flag first: the kill effect and the popup's reward belong to this head shot.
@@ -101,7 +102,7 @@ void BulletHits::GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& /*
         ZombieTarget* z = c ? findZombieTarget(c->gameObject()) : body;
         if (z && z->dying()) return;
         const bool wasAlive = body->healthLeft() > 0;
-        body->takeHit(damage);
+        body->takeHit(damage, push);
         HitMarker::Show(false);
         // Only the shot that kills pays: a dying zombie takes nothing more.
         if (LevelControl* level = LevelControlInstanceHandler(); level && wasAlive && body->healthLeft() <= 0)
@@ -222,7 +223,8 @@ void Shoot::registerType() {
 void AddForceToRigidbodies::registerType() {
     ob::registerRecord<AddForceToRigidbodies>("AddForceToRigidbodies")
         .field("applyForce", &AddForceToRigidbodies::applyForce)
-        .field("forceAmount", &AddForceToRigidbodies::forceAmount);
+        .field("forceAmount", &AddForceToRigidbodies::forceAmount)
+        .field("deathPush", &AddForceToRigidbodies::deathPush);
 }
 
 void MuzzleFlash::registerType() {

@@ -18,6 +18,7 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/render/particle_effect.h"
 #include "game/level/level_control.h"
+#include "game/player/zombie_target.h"
 
 class WeaponShooter;
 class WeaponProceduralVantor;
@@ -52,6 +53,9 @@ struct Shoot {
 struct AddForceToRigidbodies {
     bool applyForce = true;
     float forceAmount = 10.0f;
+    /// Newton-seconds a killing shot gives a zombie that falls as a ragdoll, along the shot at the point
+    /// hit [Limit: >= 0].
+    float deathPush = 220.0f;
     static void registerType();
 };
 
@@ -96,8 +100,9 @@ struct BulletHits {
     LevelControl* LevelControlInstanceHandler();
     /// Every hit effect whose tag is the hit object's.
     void SpawnBulletHits(ob::Transform& t, const glm::vec3& hitPoint, const glm::vec3& hitNormal);
-    /// A body shot's roll (a head shot kills) on a zombie, or the damage entry of the other targets.
-    void GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& shooter);
+    /// A body shot's roll (a head shot kills) on a zombie, or the damage entry of the other targets; a
+    /// zombie the shot kills as a ragdoll takes `push`.
+    void GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& shooter, const HitPush& push = {});
     /// The damage-multiplier power-up's amount while it is on, else 0.
     int DamageMultiplier() const;
     static void registerType();

@@ -156,7 +156,12 @@ void WeaponShooter::OnHit(const ob::RaycastHit& hit) {
         ob::trace::emit("shot " + WeaponName + " hit " + target.name() + " " + target.tag() + " " +
                         regionOf(hit));
     bulletHitProperties.SpawnBulletHits(*t, hit.point, hit.normal);
-    bulletHitProperties.GiveDamage(hit.collider.get(), *t, transform());
+    // A projectile's hit comes from the muzzle, a ray's from the camera: the push follows the shot's way.
+    HitPush push;
+    if (const ob::Camera* cam = weaponCam.get(); cam && hit.point != cam->transform().position())
+        push = {hit.point, glm::normalize(hit.point - cam->transform().position()),
+                addForceProperties.deathPush};
+    bulletHitProperties.GiveDamage(hit.collider.get(), *t, transform(), push);
     if (ob::Rigidbody* body = hit.rigidbody.get(); body && addForceProperties.applyForce && weaponCam)
         body->addForce(weaponCam->transform().forward() * addForceProperties.forceAmount);
 }

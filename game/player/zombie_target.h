@@ -7,11 +7,20 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 
+/// What a hit gives a body that dies by it as a ragdoll: a push along the blow at the point struck, so
+/// the body falls away from whoever struck it.
+struct HitPush {
+    glm::vec3 point{0.0f};      ///< world, metres
+    glm::vec3 direction{0.0f};  ///< unit, the way the blow travels; zero: no push
+    float impulse = 0.0f;       ///< newton-seconds [Limit: >= 0]
+};
+
 class ZombieTarget {
 public:
     virtual ~ZombieTarget() = default;
-    /// The zombie's health takes `amount` (its ZombieHealthStats.onDamage).
-    virtual void takeHit(int amount) = 0;
+    /// The zombie's health takes `amount` (its ZombieHealthStats.onDamage); should the hit kill it as a
+    /// ragdoll, the body takes `push` too.
+    virtual void takeHit(int amount, const HitPush& push) = 0;
     /// Set once the zombie has been killed and is dying (isZombieHitted): it takes nothing more.
     virtual bool dying() const = 0;
     /// Health left; 0 or below once dead (its ZombieHealthStats.CurrentHealth).

@@ -57,6 +57,8 @@ public:
     void OnDestinationReached();
     void Die();
     void PerformRagdollDeath(float force, glm::vec3 pos, float radius);
+    /// The killing blow's push on a body that has just fallen as a ragdoll (nothing for no push).
+    void pushRagdoll(const HitPush& push);
     void UpdateDeathWork();
     void stopZombie();
     void startZombie();
@@ -68,7 +70,7 @@ public:
     const std::string& traceName() const { return traceName_; }
 
     // --- what the player's shots, swings and blasts use ---
-    void takeHit(int amount) override { ZombieHealthStats.onDamage(amount); }
+    void takeHit(int amount, const HitPush& push) override { ZombieHealthStats.onDamage(amount, push); }
     bool dying() const override { return isZombieHitted; }
     int healthLeft() const override { return ZombieHealthStats.CurrentHealth; }
     void ragdollDeath(const glm::vec3& blastCentre, float force, float radius) override {

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/trace.h"
+#include "engine/physics/ragdoll.h"
 #include "game/level/kill_count.h"
 #include "game/zombie/enemy_effects.h"
 #include "game/zombie/player_link.h"
@@ -96,6 +97,11 @@ void ZedraZombieStateManager::PerformRagdollDeath(float force, glm::vec3 pos, fl
         giveRenderersFader();
         startRoutine(ZombieHealthStats.FadeOnDeath());
     }
+}
+
+void ZedraZombieStateManager::pushRagdoll(const HitPush& push) {
+    if (!(push.impulse > 0.0f) || glm::dot(push.direction, push.direction) < 1e-8f) return;
+    ob::Ragdoll::push(AllChildRBodies, glm::normalize(push.direction) * push.impulse, push.point);
 }
 
 void ZedraZombieStateManager::hasTraversedOffmeshMenu() {

@@ -29,6 +29,7 @@ void ZedraZombieHealth::onDamage(int amt) {
         ob::Animator* anim = _animator.get();
         ob::Transform* chest = anim ? anim->getBoneTransform(ob::HumanBone::Chest) : nullptr;
         mgr.PerformRagdollDeath(500.0f, chest ? chest->position() : mgr.transform().position(), 10.0f);
+        mgr.pushRagdoll(push_);
     } else {
         mgr.Die();
     }
@@ -36,6 +37,12 @@ void ZedraZombieHealth::onDamage(int amt) {
     // record are still whole here).
     mgr.ZombieSFX.playRandom(mgr.ZombieSFX._hurtSFX);
     if (mgr.eatingBehaviour.isEating) mgr.eatingBehaviour.ExitEatBehaviour();
+}
+
+void ZedraZombieHealth::onDamage(int amt, const HitPush& push) {
+    push_ = push;
+    onDamage(amt);
+    push_ = {};
 }
 
 void ZedraZombieHealth::HitReaction() {

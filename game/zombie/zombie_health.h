@@ -16,6 +16,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/player/zombie_target.h"
 #include "game/zombie/healthbar.h"
 
 class ZedraZombieStateManager;
@@ -50,9 +51,15 @@ struct ZedraZombieHealth {
     void Initialize(ZedraZombieStateManager* mgr, ob::NavMeshAgent* agent, ob::Animator* animator);
     /// Takes `amt` health (no floor); a trace line "zombie <name> hit <amt> <head|body> health <left>".
     void onDamage(int amt);
+    /// As onDamage; a ragdoll death from this hit also takes `push` (a shot or a swing falls away from
+    /// the player).
+    void onDamage(int amt, const HitPush& push);
     void HitReaction();
     void ZombieGotHit();
     ob::Routine FadeOnDeath();
+
+private:
+    HitPush push_;  // of the hit being taken, for its ragdoll death
 };
 
 /// The steps heard on one surface of the level (a block's `surface`, "rust", "wood", ...).

@@ -34,9 +34,11 @@ struct FixtureZombie : ob::Component, ZombieTarget {
     int health = 100;
     bool dead = false;
     std::vector<int> taken;
+    std::vector<HitPush> pushes;
     int ragdolls = 0;
-    void takeHit(int amount) override {
+    void takeHit(int amount, const HitPush& push) override {
         taken.push_back(amount);
+        pushes.push_back(push);
         health -= amount;
         if (health <= 0) dead = true;
     }

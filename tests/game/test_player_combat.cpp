@@ -201,6 +201,12 @@ TEST_F(Combat, AHeadShotKillsAtOnceForFiveHundredAndABodyKillPaysOneHundred) {
     ASSERT_EQ(z.taken.size(), 1u);
     EXPECT_EQ(z.taken[0], 1000);
     EXPECT_EQ(traced("shot Handgun hit Head headshot head"), 1);
+    // Should it fall as a ragdoll, the shot throws it back along the view from the head it struck.
+    const ob::Transform& eye = ob::Camera::main()->transform();
+    EXPECT_GT(glm::dot(z.pushes[0].direction, eye.forward()), 0.99f);
+    EXPECT_LT(glm::distance(z.pushes[0].point, z.transform().find("Head")->position()), 0.3f);
+    EXPECT_EQ(z.pushes[0].impulse, gun()->addForceProperties.deathPush);
+    EXPECT_GT(z.pushes[0].impulse, 0.0f);
     EXPECT_EQ(prefs.getInt(PrefKeys::kGameCash) - cash, 500);
     fire(20);
     EXPECT_EQ(z.taken.size(), 1u) << "a dying zombie takes nothing more";
@@ -293,6 +299,11 @@ TEST_F(Combat, TheAxeSwingsOncePerClipAndRollsItsDamageInsideItsBounds) {
     EXPECT_GE(z.taken.size(), 2u);
     EXPECT_LE(z.taken.size(), 3u);
     WeaponMelee& axe = *handler().Weapons[4].WeaponObject->gameObject().getComponent<WeaponMelee>();
+    for (const HitPush& push : z.pushes) {
+        EXPECT_GT(glm::dot(push.direction, ob::Camera::main()->transform().forward()), 0.99f)
+            << "a swing pushes along the view";
+        EXPECT_EQ(push.impulse, axe._MeleeAttack.deathPush);
+    }
     for (int i = 0; i < 2000; ++i) z.taken.push_back(axe.rollDamage());
     const auto [lo, hi] = std::minmax_element(z.taken.begin(), z.taken.end());
     EXPECT_EQ(*lo, 35);

@@ -219,6 +219,46 @@ TEST_F(ZombieHealthTest, ARagdollDeathFreesTheBonesPushesThemAndRemovesTheBrain)
     EXPECT_EQ(trace.lines(death).size(), 1u);
 }
 
+// The mass-weighted centre of a body's ragdoll parts.
+glm::vec3 ragdollCentre(ob::GameObject& body) {
+    std::vector<ob::Rigidbody*> parts;
+    body.getComponentsInChildren<ob::Rigidbody>(parts, true);
+    glm::vec3 sum(0.0f);
+    float mass = 0.0f;
+    for (ob::Rigidbody* rb : parts) {
+        sum += rb->worldCenterOfMass() * rb->mass;
+        mass += rb->mass;
+    }
+    return mass > 0.0f ? sum / mass : glm::vec3(0.0f);
+}
+
+// Runners facing the shooter (they face +z, the shot travels -z): unpushed, a dead one slumps forward;
+// a killing shot throws it back, away from the shooter. A push on a hit it survives does nothing.
+TEST_F(ZombieHealthTest, AKillingShotThrowsTheRagdollAlongTheShot) {
+    ground();
+    ob::gameRandom().seed(7);  // twins: the same build and looks
+    ZedraZombieStateManager& pushed = zombie({-3, 0, 0}, 0.0f, "templates/zombies/Runner");
+    ob::gameRandom().seed(7);
+    ZedraZombieStateManager& still = zombie({3, 0, 0}, 0.0f, "templates/zombies/Runner");
+    for (ZedraZombieStateManager* z : {&pushed, &still}) z->ZombieHealthStats.fadeZombieMesh = false;
+    ob::GameObject& pushedBody = pushed.gameObject();
+    ob::GameObject& stillBody = still.gameObject();
+    steps(1);
+    const glm::vec3 shot(0, 0, -1);
+    const glm::vec3 chest = pushedBody.transform().position() + glm::vec3(0, 1.3f, 0);
+    pushed.takeHit(10, {chest, shot, 220.0f});
+    EXPECT_EQ(pushed.ZombieHealthStats.CurrentHealth, 40) << "alive: the push waits for a kill";
+    steps(1);
+    const glm::vec3 from[2] = {ragdollCentre(pushedBody), ragdollCentre(stillBody)};
+    pushed.takeHit(100, {chest, shot, 220.0f});
+    still.takeHit(100, {});
+    seconds(1.5);
+    const float movedPushed = glm::dot(ragdollCentre(pushedBody) - from[0], shot);
+    const float movedStill = glm::dot(ragdollCentre(stillBody) - from[1], shot);
+    EXPECT_GT(movedPushed, 0.3f) << "the body falls away from the shooter";
+    EXPECT_GT(movedPushed, movedStill + 1.0f) << "pushed " << movedPushed << " m, unpushed " << movedStill;
+}
+
 TEST_F(ZombieHealthTest, TheHealthBarFollowsEachHitFacesTheViewAndGoesWithTheLastHealth) {
     ground();
     ob::GameObject& cam = engine.createObject("MainCamera");
