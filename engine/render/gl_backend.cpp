@@ -308,6 +308,17 @@ private:
         glUniform1f(p.fogOn, pass.fog ? 1.0f : 0.0f);
         glUniform1f(p.windowLights, light.windowLights);
         glUniform3fv(p.cameraPosition, 1, glm::value_ptr(pass.cameraPosition));
+        glm::vec4 pointAt[kMaxPointLights];
+        glm::vec3 pointColor[kMaxPointLights];
+        for (int i = 0; i < pass.pointLightCount; ++i) {
+            pointAt[i] = glm::vec4(pass.pointLights[i].position, pass.pointLights[i].range);
+            pointColor[i] = pass.pointLights[i].color;
+        }
+        glUniform1i(p.pointCount, pass.pointLightCount);
+        if (pass.pointLightCount > 0) {
+            glUniform4fv(p.pointPositionRange, pass.pointLightCount, glm::value_ptr(pointAt[0]));
+            glUniform3fv(p.pointColor, pass.pointLightCount, glm::value_ptr(pointColor[0]));
+        }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, sampledShadowMap_);
         glUniform1i(p.shadowMap, 1);
@@ -337,7 +348,9 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    void drawParticleList(const std::vector<ParticleVertex>& verts, bool additive) {
+    enum class Blend { Cover, Add, Brighten };
+
+    void drawParticleList(const std::vector<ParticleVertex>& verts, Blend blend) {
         if (verts.empty()) return;
         const std::size_t quads = verts.size() / 4;
         if (indexScratch_.size() < quads * 6) {
@@ -351,14 +364,25 @@ private:
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIndices_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads * 6 * sizeof(uint32_t)), indexScratch_.data(),
                      GL_STREAM_DRAW);
-        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        switch (blend) {
+            case Blend::Cover:
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case Blend::Add:
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                break;
+            case Blend::Brighten:  // ground + ground × colour
+                glBlendFunc(GL_DST_COLOR, GL_ONE);
+                break;
+        }
+        glUniform1f(programs_.particle.pool, blend == Blend::Brighten ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
         triangles_ += long(quads * 2);
     }
 
     void drawParticles(const ViewPass& pass) {
-        if (pass.particles.empty() && pass.glowParticles.empty()) return;
+        if (pass.particles.empty() && pass.glowParticles.empty() && pass.lightPools.empty()) return;
         glUseProgram(programs_.particle.id);
         glUniformMatrix4fv(programs_.particle.viewProjection, 1, GL_FALSE,
                            glm::value_ptr(pass.viewProjection));
@@ -367,8 +391,9 @@ private:
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        drawParticleList(pass.particles, false);
-        drawParticleList(pass.glowParticles, true);
+        drawParticleList(pass.lightPools, Blend::Brighten);
+        drawParticleList(pass.particles, Blend::Cover);
+        drawParticleList(pass.glowParticles, Blend::Add);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }

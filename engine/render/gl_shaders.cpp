@@ -59,6 +59,9 @@ uniform vec3 uCameraPosition;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uWindowLights;
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[2];  // xyz, range in metres
+uniform vec3 uPointColor[2];
 out vec4 fragColor;
 
 // Procedural surfaces (engine/render/surface.h): patterns from the world position, in metres.
@@ -191,7 +194,14 @@ void main() {
     vec3 glow = vec3(0.0);
     vec3 albedo = vSurface.x > 0.5 ? surfaceColor(vColor.rgb, n, 1.0 - smoothstep(25.0, 70.0, dist), glow)
                                    : vColor.rgb;
-    vec3 color = albedo * (ambient + uSunColor * (ndl * vis)) + glow;
+    vec3 light = ambient + uSunColor * (ndl * vis);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPositionRange[i].xyz - vWorld;
+        float r = uPointPositionRange[i].w;
+        float k = clamp(1.0 - dot(d, d) / (r * r), 0.0, 1.0);
+        light += uPointColor[i] * (k * k * (0.3 + 0.7 * max(dot(n, normalize(d)), 0.0)));
+    }
+    vec3 color = albedo * light + glow;
     float f = clamp((dist - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     f = uFogOn * f * (2.0 - f);
     fragColor = vec4(mix(color, uFogColor, f), vColor.a);
@@ -262,10 +272,13 @@ const char* kParticleFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
+uniform float uPool;
 out vec4 fragColor;
 void main() {
     float soft = clamp(1.0 - dot(vCorner, vCorner), 0.0, 1.0);
-    fragColor = vec4(vColor.rgb, vColor.a * soft * (0.5 + 0.5 * soft));
+    // A pool of light is blended as ground × (1 + colour): the colour itself carries the falloff.
+    if (uPool > 0.5) fragColor = vec4(vColor.rgb * (soft * soft), 1.0);
+    else fragColor = vec4(vColor.rgb, vColor.a * soft * (0.5 + 0.5 * soft));
 }
 )";
 
@@ -382,6 +395,9 @@ bool Programs::build() {
     lit.shadowMap = u(p, "uShadowMap");
     lit.shadowTexel = u(p, "uShadowTexel");
     lit.windowLights = u(p, "uWindowLights");
+    lit.pointCount = u(p, "uPointCount");
+    lit.pointPositionRange = u(p, "uPointPositionRange");
+    lit.pointColor = u(p, "uPointColor");
     shadow.lightViewProjection = u(shadow.id, "uLightViewProjection");
     p = sky.id;
     sky.inverseViewProjection = u(p, "uInverseViewProjection");
@@ -392,6 +408,7 @@ bool Programs::build() {
     sky.sunDirection = u(p, "uSunDirection");
     sky.sunColor = u(p, "uSunColor");
     particle.viewProjection = u(particle.id, "uViewProjection");
+    particle.pool = u(particle.id, "uPool");
     line.viewProjection = u(line.id, "uViewProjection");
     ui.canvas = u(ui.id, "uCanvas");
     ui.flipV = u(ui.id, "uFlipV");

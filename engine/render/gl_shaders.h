@@ -18,7 +18,7 @@ struct LitProgram {
     GLuint id = 0;
     GLint viewProjection, lightViewProjection, normalOffset, sunDirection, sunColor, shadowStrength,
         shadowsOn, ambientSky, ambientGround, fogColor, fogRange, fogOn, cameraPosition, shadowMap,
-        shadowTexel, windowLights;
+        shadowTexel, windowLights, pointCount, pointPositionRange, pointColor;
 };
 struct ShadowProgram {
     GLuint id = 0;
@@ -30,7 +30,7 @@ struct SkyProgram {
 };
 struct ParticleProgram {
     GLuint id = 0;
-    GLint viewProjection;
+    GLint viewProjection, pool;
 };
 struct LineProgram {
     GLuint id = 0;

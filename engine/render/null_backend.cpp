@@ -25,7 +25,8 @@ public:
     void drawView(const ViewPass& pass, const SceneLighting&) override {
         if (pass.clear == CameraClearFlags::Sky) ++drawCalls_;
         countBatches(pass.batches);
-        drawCalls_ += !pass.particles.empty() + !pass.glowParticles.empty() + !pass.lines.empty();
+        drawCalls_ += !pass.particles.empty() + !pass.glowParticles.empty() + !pass.lightPools.empty() +
+                      !pass.lines.empty();
     }
     void drawUi(const UiDrawList& list) override {
         for (const UiBatch& b : list.batches)

@@ -68,6 +68,16 @@ struct LineVertex {
     glm::vec4 color{1.0f};
 };
 
+/// Point lights lit at once in a view: the nearest to its camera.
+inline constexpr int kMaxPointLights = 2;
+
+/// A point light as the lit shader takes it.
+struct PointLightData {
+    glm::vec3 position{0.0f};
+    float range = 1.0f;     ///< metres
+    glm::vec3 color{0.0f};  ///< colour × brightness
+};
+
 struct ViewPass {
     TextureId target = 0;    ///< 0: the screen
     glm::ivec4 viewport{0};  ///< x, y, width, height in the target's pixels, origin bottom-left
@@ -78,10 +88,13 @@ struct ViewPass {
     bool fog = true;
     bool shadows = false;  ///< sample the frame's shadow map
     std::vector<InstanceData> instances;
-    std::vector<DrawBatch> batches;             ///< opaque batches first, then fading ones far to near
-    std::vector<ParticleVertex> particles;      ///< four vertices a quad, covering blend
-    std::vector<ParticleVertex> glowParticles;  ///< four vertices a quad, additive blend
-    std::vector<LineVertex> lines;              ///< two vertices a line
+    std::vector<DrawBatch> batches;               ///< opaque batches first, then fading ones far to near
+    std::vector<ParticleVertex> particles;        ///< four vertices a quad, covering blend
+    std::vector<ParticleVertex> glowParticles;    ///< four vertices a quad, additive blend
+    std::vector<ParticleVertex> lightPools;       ///< four vertices a quad on the ground, brightening it
+    PointLightData pointLights[kMaxPointLights];  ///< the lit ones nearest the camera
+    int pointLightCount = 0;
+    std::vector<LineVertex> lines;  ///< two vertices a line
 };
 
 class RenderBackend {

@@ -7,9 +7,11 @@
 #include "engine/core/math.h"
 #include "engine/physics/static_geometry.h"
 #include "engine/render/debug_lines.h"
+#include "engine/render/ground_light.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/point_light.h"
 #include "engine/render/render_environment.h"
 #include "engine/render/surface.h"
 
@@ -102,12 +104,68 @@ void appendBatches(const std::vector<const SceneItem*>& items, bool fade,
     }
 }
 
+// Each pool a flat quad on its ground, each glow a camera-facing quad among the glowing particles.
+void addLightPools(const SceneFrame& frame, const Camera& camera, const Frustum& frustum, float reach,
+                   ViewPass& out) {
+    const glm::quat rot = camera.transform().rotation();
+    const glm::vec3 right = rot * kWorldRight, up = rot * kWorldUp;
+    for (const GroundLight* g : frame.pools) {
+        if (!camera.seesLayer(g->gameObject().layer())) continue;
+        const glm::vec3 at = g->transform().position();
+        const float r = std::clamp(g->radius, 0.1f, 50.0f);
+        const glm::vec3 centre = at - glm::vec3(0.0f, g->groundHeight, 0.0f);
+        if (glm::distance(centre, out.cameraPosition) - r > reach) continue;
+        const Bounds area{centre - glm::vec3(r, 0.05f, r), centre + glm::vec3(r, 0.05f, r)};
+        if (frustum.intersects(area)) {
+            // Raised a little so it wins the depth test against the street it lies on.
+            const glm::vec3 c = centre + glm::vec3(0.0f, 0.02f, 0.0f);
+            const glm::vec4 k(rgb(g->color) * std::clamp(g->intensity, 0.0f, 8.0f), 1.0f);
+            out.lightPools.push_back({c + glm::vec3(-r, 0, -r), {-1, -1}, k});
+            out.lightPools.push_back({c + glm::vec3(r, 0, -r), {1, -1}, k});
+            out.lightPools.push_back({c + glm::vec3(r, 0, r), {1, 1}, k});
+            out.lightPools.push_back({c + glm::vec3(-r, 0, r), {-1, 1}, k});
+        }
+        const float h = g->glowSize * 0.5f;
+        if (h <= 0.0f || !frustum.intersects(Bounds{at - glm::vec3(h), at + glm::vec3(h)})) continue;
+        const glm::vec4 glow(rgb(g->color), 0.9f);
+        const glm::vec3 rx = right * h, uy = up * h;
+        out.glowParticles.push_back({at - rx - uy, {-1, -1}, glow});
+        out.glowParticles.push_back({at + rx - uy, {1, -1}, glow});
+        out.glowParticles.push_back({at + rx + uy, {1, 1}, glow});
+        out.glowParticles.push_back({at - rx + uy, {-1, 1}, glow});
+    }
+}
+
+// The lit point lights whose reach the view sees, nearest to the camera first.
+void pickPointLights(const SceneFrame& frame, const Frustum& frustum, ViewPass& out) {
+    for (const PointLightData& p : frame.pointLights) {
+        if (!frustum.intersects(Bounds{p.position - glm::vec3(p.range), p.position + glm::vec3(p.range)}))
+            continue;
+        const float d = glm::distance(p.position, out.cameraPosition);
+        int slot = out.pointLightCount;
+        if (slot == kMaxPointLights) {
+            // Full: replace the farthest if this one is nearer.
+            slot = 0;
+            for (int i = 1; i < kMaxPointLights; ++i)
+                if (glm::distance(out.pointLights[i].position, out.cameraPosition) >
+                    glm::distance(out.pointLights[slot].position, out.cameraPosition))
+                    slot = i;
+            if (glm::distance(out.pointLights[slot].position, out.cameraPosition) <= d) continue;
+        } else {
+            ++out.pointLightCount;
+        }
+        out.pointLights[slot] = p;
+    }
+}
+
 }  // namespace
 
 void SceneGatherer::gather(Engine& engine, SceneFrame& out) {
     ++frame_;
     out.items.clear();
     out.effects.clear();
+    out.pools.clear();
+    out.pointLights.clear();
     out.cameras.clear();
 
     for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
@@ -132,6 +190,16 @@ void SceneGatherer::gather(Engine& engine, SceneFrame& out) {
 
     for (ParticleEffect* p : engine.findObjectsOfType<ParticleEffect>())
         if (p->enabled() && !p->particles().empty()) out.effects.push_back(p);
+
+    for (GroundLight* g : engine.findObjectsOfType<GroundLight>())
+        if (g->enabled() && g->intensity > 0.0f) out.pools.push_back(g);
+    const double now = engine.time().time;
+    for (PointLight* p : engine.findObjectsOfType<PointLight>()) {
+        const float b = p->enabled() ? p->brightness(now) : 0.0f;
+        if (b > 0.0f)
+            out.pointLights.push_back(
+                {p->transform().position(), std::clamp(p->range, 0.1f, 100.0f), rgb(p->color) * b});
+    }
 
     for (Camera* c : engine.findObjectsOfType<Camera>())
         if (c->enabled()) out.cameras.push_back(c);
@@ -236,7 +304,9 @@ void buildViewPass(const SceneFrame& frame, Camera& camera, TextureId target, gl
     out.batches.clear();
     out.particles.clear();
     out.glowParticles.clear();
+    out.lightPools.clear();
     out.lines.clear();
+    out.pointLightCount = 0;
 
     const glm::vec4 r = glm::clamp(camera.viewportRect, glm::vec4(0.0f), glm::vec4(1.0f));
     out.viewport = {int(std::lround(r.x * float(targetSize.x))), int(std::lround(r.y * float(targetSize.y))),
@@ -294,6 +364,9 @@ void buildViewPass(const SceneFrame& frame, Camera& camera, TextureId target, gl
             ++counts.particles;
         }
     }
+
+    addLightPools(frame, camera, frustum, reach, out);
+    pickPointLights(frame, frustum, out);
 
     if (debugLines) {
         for (const DebugLine& l : DebugLines::instance().lines()) {

@@ -11,6 +11,7 @@
 namespace ob {
 
 class ParticleEffect;
+class GroundLight;
 
 struct SceneItem {
     MeshHandle mesh;
@@ -27,7 +28,9 @@ struct SceneItem {
 struct SceneFrame {
     std::vector<SceneItem> items;
     std::vector<const ParticleEffect*> effects;
-    std::vector<Camera*> cameras;  ///< enabled, by depth
+    std::vector<const GroundLight*> pools;
+    std::vector<PointLightData> pointLights;  ///< every lit one
+    std::vector<Camera*> cameras;             ///< enabled, by depth
     SceneLighting lighting;
     bool sunShadows = false;
     float shadowDistance = 50.0f;

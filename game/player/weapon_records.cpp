@@ -8,6 +8,7 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/registry.h"
+#include "engine/render/point_light.h"
 #include "game/events/lazy_instance.h"
 #include "game/extras/destructible.h"
 #include "game/extras/powerups_manager.h"
@@ -43,7 +44,10 @@ void MuzzleFlash::SpawnMuzzleFlash() {
 }
 
 void MuzzleFlash::PlayMuzzleFlash() {
-    if (ob::ParticleEffect* f = flash.get()) f->play();
+    ob::ParticleEffect* f = flash.get();
+    if (!f) return;
+    f->play();
+    if (auto* light = f->gameObject().getComponent<ob::PointLight>()) light->Flash();
 }
 
 void MuzzleFlash::EjectShell() {

@@ -4,6 +4,8 @@
 
 #include "engine/physics/static_geometry.h"
 #include "engine/platform/window.h"
+#include "engine/render/ground_light.h"
+#include "engine/render/point_light.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "render_fixture.h"
@@ -200,4 +202,37 @@ TEST_F(ScreenshotTest, LevelBlocksShowMaterialDetailNotAFlatColour) {
     const int plain = countColours();
     EXPECT_GT(brick, 12) << "bricks, mortar and windows";
     EXPECT_LE(plain, 4) << "a plain block is one colour";
+}
+
+// Lights of the night street: a lamp's pool brightens the ground under it and leaves the ground beyond
+// its radius as it was; a gun's flash lights the wall in front for its moment, then is gone.
+TEST_F(ScreenshotTest, ALampPoolBrightensTheGroundUnderItAndAFlashLightsTheWallBriefly) {
+    ob::Camera& cam = addCamera({0, 6, -8}, {0, 0, 2});
+    auto& town = engine.createObject("Town").addComponent<ob::StaticGeometry>();
+    town.boxes = {ob::StaticBox{{0, -0.1f, 4}, {40, 0.2f, 40}}, ob::StaticBox{{0, 3, 9}, {40, 6, 0.5f}}};
+    town.boxes[0].surface = town.boxes[1].surface = "plain";
+    shoot("street_dark");
+    const Rgb under = at(cam, {0, 0, 2}), beyond = at(cam, {8, 0, 2}), wall = at(cam, {0, 2, 8.7f});
+
+    ob::GameObject& lamp = engine.createObject("Lamp");
+    lamp.transform().setPosition({0, 4.5f, 2});
+    auto& pool = lamp.addComponent<ob::GroundLight>();
+    pool.radius = 3.0f;
+    pool.glowSize = 0.0f;
+    shoot("street_lamp");
+    EXPECT_GT(at(cam, {0, 0, 2}).sum(), under.sum() + 60) << "the pool lights the ground below the lamp";
+    EXPECT_NEAR(at(cam, {8, 0, 2}).sum(), beyond.sum(), 6) << "nothing beyond its radius";
+
+    ob::GameObject& gun = engine.createObject("Muzzle");
+    gun.transform().setPosition({0, 2, 6.5f});
+    auto& flash = gun.addComponent<ob::PointLight>();
+    flash.flashDuration = 0.1f;
+    flash.intensity = 3.0f;
+    shoot("flash_off");
+    EXPECT_NEAR(at(cam, {0, 2, 8.7f}).sum(), wall.sum(), 6) << "unlit until it flashes";
+    flash.Flash();
+    shoot("flash_on", 1);
+    EXPECT_GT(at(cam, {0, 2, 8.7f}).sum(), wall.sum() + 90) << "the flash lights the wall";
+    shoot("flash_after", 8);
+    EXPECT_NEAR(at(cam, {0, 2, 8.7f}).sum(), wall.sum(), 6) << "and is gone a moment later";
 }
