@@ -277,7 +277,7 @@ out vec4 fragColor;
 void main() {
     float soft = clamp(1.0 - dot(vCorner, vCorner), 0.0, 1.0);
     // A pool of light is blended as ground × (1 + colour): the colour itself carries the falloff.
-    if (uPool > 0.5) fragColor = vec4(vColor.rgb * (soft * soft), 1.0);
+    if (uPool > 0.5) fragColor = vec4(vColor.rgb * soft, 1.0);
     else fragColor = vec4(vColor.rgb, vColor.a * soft * (0.5 + 0.5 * soft));
 }
 )";

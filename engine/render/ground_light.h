@@ -12,10 +12,20 @@ public:
     Color color{1.0f, 0.78f, 0.45f, 1.0f};  ///< sodium lamp
     float intensity = 1.5f;                 ///< how much brighter the ground at the centre gets, 0..8
     float radius = 4.0f;                    ///< metres of the pool, 0.1..50
-    float groundHeight = 4.5f;              ///< metres from the object down to the ground the pool lies on
-    float glowSize = 0.8f;                  ///< metres across the bulb's glow at the object; 0: none
+    /// Metres below the object searched for the ground the pool lies on (the first solid of the
+    /// "Default" layer straight down, found once as it starts); with none there, the pool lies this far
+    /// down. 0.1..100.
+    float groundHeight = 4.5f;
+    float glowSize = 0.8f;  ///< metres across the bulb's glow at the object; 0: none
+
+    void onStart() override;
+    /// Metres from the object down to the pool.
+    float drop() const { return drop_ < 0.0f ? groundHeight : drop_; }
 
     static void registerType();
+
+private:
+    float drop_ = -1.0f;
 };
 
 }  // namespace ob

@@ -24,7 +24,8 @@ void RenderEnvironment::registerType() {
         .field("skyZenith", &RenderEnvironment::skyZenith)
         .field("skyHorizon", &RenderEnvironment::skyHorizon)
         .field("shadowDistance", &RenderEnvironment::shadowDistance)
-        .field("windowLights", &RenderEnvironment::windowLights);
+        .field("windowLights", &RenderEnvironment::windowLights)
+        .field("streetLights", &RenderEnvironment::streetLights);
 }
 
 }  // namespace ob

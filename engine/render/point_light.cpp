@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/physics/physics.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/ground_light.h"
 
@@ -27,6 +28,15 @@ void PointLight::registerType() {
         .field("range", &PointLight::range)
         .field("flashDuration", &PointLight::flashDuration)
         .operation("Flash", &PointLight::Flash);
+}
+
+void GroundLight::onStart() {
+    // Lamps stand still: the ground under one is looked for once.
+    RaycastHit hit;
+    const float reach = std::clamp(groundHeight, 0.1f, 100.0f) + 0.5f;
+    if (Physics::raycast(transform().position(), {0.0f, -1.0f, 0.0f}, hit, reach, LayerMask(1u),
+                         QueryTriggers::Ignore))
+        drop_ = hit.distance;
 }
 
 void GroundLight::registerType() {

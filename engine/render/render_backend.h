@@ -39,6 +39,7 @@ struct SceneLighting {
     float fogStart = 10.0f;
     float fogEnd = 100.0f;
     float windowLights = 0.0f;  ///< 0..1: how many of the town's windows are lit (night)
+    float streetLights = 1.0f;  ///< 0..1: how brightly the lamps' pools burn
     glm::vec3 skyZenith{0.2f};
     glm::vec3 skyHorizon{0.5f};
 };

@@ -18,6 +18,7 @@ public:
     Color skyHorizon{0.62f, 0.46f, 0.42f, 1.0f};
     float shadowDistance = 50.0f;  ///< metres from the camera that shadows reach, 5..500
     float windowLights = 0.0f;     ///< 0..1: share of the houses' windows lit from inside (night)
+    float streetLights = 1.0f;     ///< 0..1: how brightly the street lamps' pools burn
 
     static void registerType();
 };

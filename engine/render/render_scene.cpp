@@ -109,17 +109,19 @@ void addLightPools(const SceneFrame& frame, const Camera& camera, const Frustum&
                    ViewPass& out) {
     const glm::quat rot = camera.transform().rotation();
     const glm::vec3 right = rot * kWorldRight, up = rot * kWorldUp;
+    const float burn = frame.lighting.streetLights;
+    if (burn <= 0.0f) return;
     for (const GroundLight* g : frame.pools) {
         if (!camera.seesLayer(g->gameObject().layer())) continue;
         const glm::vec3 at = g->transform().position();
         const float r = std::clamp(g->radius, 0.1f, 50.0f);
-        const glm::vec3 centre = at - glm::vec3(0.0f, g->groundHeight, 0.0f);
+        const glm::vec3 centre = at - glm::vec3(0.0f, g->drop(), 0.0f);
         if (glm::distance(centre, out.cameraPosition) - r > reach) continue;
         const Bounds area{centre - glm::vec3(r, 0.05f, r), centre + glm::vec3(r, 0.05f, r)};
         if (frustum.intersects(area)) {
             // Raised a little so it wins the depth test against the street it lies on.
             const glm::vec3 c = centre + glm::vec3(0.0f, 0.02f, 0.0f);
-            const glm::vec4 k(rgb(g->color) * std::clamp(g->intensity, 0.0f, 8.0f), 1.0f);
+            const glm::vec4 k(rgb(g->color) * (std::clamp(g->intensity, 0.0f, 8.0f) * burn), 1.0f);
             out.lightPools.push_back({c + glm::vec3(-r, 0, -r), {-1, -1}, k});
             out.lightPools.push_back({c + glm::vec3(r, 0, -r), {1, -1}, k});
             out.lightPools.push_back({c + glm::vec3(r, 0, r), {1, 1}, k});
@@ -127,7 +129,7 @@ void addLightPools(const SceneFrame& frame, const Camera& camera, const Frustum&
         }
         const float h = g->glowSize * 0.5f;
         if (h <= 0.0f || !frustum.intersects(Bounds{at - glm::vec3(h), at + glm::vec3(h)})) continue;
-        const glm::vec4 glow(rgb(g->color), 0.9f);
+        const glm::vec4 glow(rgb(g->color), 0.9f * burn);
         const glm::vec3 rx = right * h, uy = up * h;
         out.glowParticles.push_back({at - rx - uy, {-1, -1}, glow});
         out.glowParticles.push_back({at + rx - uy, {1, -1}, glow});
@@ -217,6 +219,7 @@ void SceneGatherer::gather(Engine& engine, SceneFrame& out) {
     l.fogColor = rgb(env->fogColor);
     l.fogStart = env->fogStart;
     l.windowLights = std::clamp(env->windowLights, 0.0f, 1.0f);
+    l.streetLights = std::clamp(env->streetLights, 0.0f, 1.0f);
     l.fogEnd = env->fog ? std::max(env->fogEnd, env->fogStart + 0.01f) : 1e9f;
     if (!env->fog) l.fogStart = 1e9f - 1.0f;
     l.skyZenith = rgb(env->skyZenith);

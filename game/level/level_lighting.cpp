@@ -24,7 +24,8 @@ void LevelSky::registerType() {
         .field("sunIntensity", &LevelSky::sunIntensity)
         .field("sunRotation", &LevelSky::sunRotation)
         .field("shadowStrength", &LevelSky::shadowStrength)
-        .field("windowLights", &LevelSky::windowLights);
+        .field("windowLights", &LevelSky::windowLights)
+        .field("streetLights", &LevelSky::streetLights);
 }
 
 void LevelLighting::onStart() {
@@ -49,6 +50,7 @@ bool LevelLighting::ApplySky(std::string name) {
         env->ambientSky = sky->ambientSky;
         env->ambientGround = sky->ambientGround;
         env->windowLights = std::clamp(sky->windowLights, 0.0f, 1.0f);
+        env->streetLights = std::clamp(sky->streetLights, 0.0f, 1.0f);
     }
     if (ob::Light* sun = engine.findObjectOfType<ob::Light>()) {
         sun->color = sky->sunColor;

@@ -24,6 +24,7 @@ struct LevelSky {
     glm::vec3 sunRotation{40.0f, 150.0f, 0.0f};  ///< Euler degrees of the sun object
     float shadowStrength = 0.85f;                ///< 0..1
     float windowLights = 0.0f;                   ///< 0..1: share of windows lit
+    float streetLights = 0.3f;                   ///< 0..1: how brightly the street lamps burn
 
     static void registerType();
 };

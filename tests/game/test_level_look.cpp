@@ -16,6 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_shell.h"
 #include "engine/render/camera.h"
+#include "engine/render/ground_light.h"
 #include "engine/render/image.h"
 #include "engine/render/render_environment.h"
 #include "engine/scene/yaml_scene_source.h"
@@ -283,4 +284,43 @@ TEST_F(LevelLookSetting, ABiteReddensTheEdgesOnlyWhileEffectsAreOn) {
     EXPECT_GT(peakAfterBite(), 0.5f);
     prefs.setString("SettingsEffects", "False");
     EXPECT_EQ(peakAfterBite(), 0.0f);
+}
+
+// At night a street lamp's pool lights the ground under it: the street there is brighter than with the
+// lamp off, and beyond the pool nothing changes.
+TEST_F(LevelLookSetting, ALampLightsAPoolOfStreetUnderItAtNight) {
+    enterLevel(10);
+    ob::GameObject* lamp = engine.find("LampPost1");
+    ASSERT_NE(lamp, nullptr);
+    auto* pool = lamp->getComponentInChildren<ob::GroundLight>();
+    ASSERT_NE(pool, nullptr);
+    const glm::vec3 bulb = pool->transform().position();
+    const glm::vec3 under = bulb - glm::vec3(0, pool->drop(), 0);
+    EXPECT_NEAR(under.y, 0.0f, 0.2f) << "the pool lies on the street";
+
+    ob::GameObject& eye = engine.createObject("PoolCamera");
+    auto& cam = eye.addComponent<ob::Camera>();
+    cam.depth = 100;
+    cam.fieldOfView = 100;
+    // Below the lamp head, looking straight down at the street.
+    eye.transform().setPosition(under + glm::vec3(0, 3.5f, 0.01f));
+    eye.transform().lookAt(under);
+    const auto brightness = [](const ob::Image& shot, int x0, int y0) {
+        long sum = 0;
+        for (int y = y0 - 6; y < y0 + 6; ++y)
+            for (int x = x0 - 6; x < x0 + 6; ++x)
+                sum += shot.at(x, y)[0] + shot.at(x, y)[1] + shot.at(x, y)[2];
+        return sum / 144;
+    };
+    if (ob::GameObject* hud = engine.find("Gameplay_GUI(Clone)")) hud->setActive(false);
+    const auto at = [&](const ob::Image& shot, const glm::vec3& world) {
+        const glm::vec3 s = cam.worldToScreenPoint(world);
+        return brightness(shot, int(s.x), kHeight - 1 - int(s.y));
+    };
+    const glm::vec3 inside = under + glm::vec3(1.0f, 0, 0.5f), beyond = under + glm::vec3(6.5f, 0, 0);
+    const ob::Image lit = shoot("lamp_on");
+    pool->setEnabled(false);
+    const ob::Image dark = shoot("lamp_off");
+    EXPECT_GT(at(lit, inside), at(dark, inside) + 30) << "the pool brightens the street";
+    EXPECT_NEAR(at(lit, beyond), at(dark, beyond), 4) << "no light beyond the pool";
 }
