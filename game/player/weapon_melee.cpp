@@ -11,12 +11,16 @@
 #include "engine/physics/physics.h"
 #include "engine/reflect/registry.h"
 #include "game/extras/destructible.h"
+#include "game/frontend/graphics_settings.h"
+#include "game/player/effect_pool.h"
 #include "game/player/gc_ammo_manager.h"
 #include "game/player/vantor_fps_controller.h"
 #include "game/player/weapon_procedural_vantor.h"
 #include "game/player/zombie_target.h"
 
 namespace {
+
+constexpr float kHitEffectLifetime = 1.0f;  // seconds, as a shot's hit effect
 
 // The colliders of the last search; kept so a search allocates nothing once it has grown.
 std::vector<ob::Collider*>& scratch() {
@@ -138,13 +142,13 @@ void MeleeAttackFOVProperties::SearchAttackTargets() {
 }
 
 void MeleeHitParticleFX::SpawnParticleAtTarget(ob::Transform& target, const std::string& tag) {
+    // Blood and sparks are feedback effects, as a shot's are; pooled like a shot's, so a long fight
+    // leaves no pile of spent effects on the zombie.
+    if (!GraphicsSettings::feedbackEffectsOn()) return;
     for (const HitParticle& p : ParticleFX) {
         const ob::GameObject* templ = p._particle.get();
         if (p.Tag != tag || !templ) continue;
-        ob::GameObject& fx = ob::Engine::current().instantiate(*templ, &target);
-        fx.transform().setLocalPosition(glm::vec3(0.0f));
-        fx.transform().setLocalRotation(glm::quat(1, 0, 0, 0));
-        if (auto* particles = fx.getComponentInChildren<ob::ParticleEffect>()) particles->play();
+        spawnPooledEffect(*templ, target.position(), target.rotation(), &target, kHitEffectLifetime);
     }
 }
 

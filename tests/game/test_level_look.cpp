@@ -18,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/ground_light.h"
 #include "engine/render/image.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/render_environment.h"
 #include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/button.h"
@@ -28,6 +29,8 @@
 #include "game/events/game_events_manager.h"
 #include "game/frontend/graphics_settings.h"
 #include "game/player/vantor_fps_controller.h"
+#include "game/player/weapon_handler.h"
+#include "game/player/weapon_melee.h"
 #include "game/player/weapon_shooter.h"
 #include "game/screens/game_gui_assigner.h"
 #include "game/screens/hit_marker.h"
@@ -178,14 +181,31 @@ TEST_F(LevelLookSetting, AnUnknownStoredGraphicsLevelDrawsAtHigh) {
 
 }  // namespace
 
-// A bullet's hit on a zombie sprays blood and lays a stain on the street below it; with the effects
-// setting off the same hit leaves nothing.
-TEST_F(LevelLookSetting, AHitOnAZombieLeavesABloodStainAndWithEffectsOffNone) {
+// A bullet's hit or an axe's on a zombie sprays blood and lays a stain on the street below it; with the
+// effects setting off the same hit leaves nothing.
+class LevelLookHit : public LevelLook {};
+
+TEST_P(LevelLookHit, AHitOnAZombieLeavesABloodStainAndWithEffectsOffNone) {
     enterLevel(1);
     auto* gun = engine.findObjectOfType<WeaponShooter>();
-    ASSERT_NE(gun, nullptr);
+    auto* handler = engine.findObjectOfType<WeaponHandler>();
+    ASSERT_TRUE(gun && handler);
+    WeaponMelee* axe = nullptr;
+    for (const WeaponClassification& w : handler->Weapons)
+        if (w.WeaponObject && !axe) axe = w.WeaponObject->gameObject().getComponent<WeaponMelee>();
+    ASSERT_NE(axe, nullptr);
     std::vector<ZedraZombieStateManager*> zombies = engine.findObjectsOfType<ZedraZombieStateManager>();
     ASSERT_GE(zombies.size(), 2u);
+    const bool swing = GetParam() == 1;
+    const auto hit = [&](ob::Transform& zombie) {
+        if (swing) {
+            axe->_MeleeAttackRange.visibleTargets = {ob::Ref<ob::Transform>(&zombie)};
+            axe->ApplyDamage();
+        } else {
+            gun->bulletHitProperties.SpawnBulletHits(zombie, zombie.position() + glm::vec3(0, 1.2f, 0),
+                                                     {0, 0, -1});
+        }
+    };
 
     // A camera of its own, drawn last, looking straight down at the feet of zombie `z`.
     ob::GameObject& eye = engine.createObject("StainCamera");
@@ -210,10 +230,16 @@ TEST_F(LevelLookSetting, AHitOnAZombieLeavesABloodStainAndWithEffectsOffNone) {
         for (ob::GameObject* go : engine.rootObjects()) n += go->name() == "BloodDecal(Clone)";
         return n;
     };
+    const auto spraying = [this] {
+        int n = 0;
+        for (ob::ParticleEffect* p : engine.findObjectsOfType<ob::ParticleEffect>())
+            n += p->gameObject().name() == "BloodHit(Clone)" && !p->particles().empty();
+        return n;
+    };
 
     ob::Transform& first = zombies[0]->transform();
     const glm::vec3 feet = first.position();
-    gun->bulletHitProperties.SpawnBulletHits(first, feet + glm::vec3(0, 1.2f, 0), {0, 0, -1});
+    hit(first);
     frames(40);  // the stain spreads
     EXPECT_EQ(countStains(), 1);
     first.gameObject().setActive(false);  // out of the picture: only the street and the stain
@@ -223,13 +249,18 @@ TEST_F(LevelLookSetting, AHitOnAZombieLeavesABloodStainAndWithEffectsOffNone) {
     prefs.setString("SettingsEffects", "False");
     ob::Transform& second = zombies[1]->transform();
     const glm::vec3 at = second.position();
-    gun->bulletHitProperties.SpawnBulletHits(second, at + glm::vec3(0, 1.2f, 0), {0, 0, -1});
-    frames(40);
+    const int sprays = spraying();
+    hit(second);
+    frames(2);
+    EXPECT_EQ(spraying(), sprays) << "effects off: no blood spray";
+    frames(38);
     EXPECT_EQ(countStains(), 1) << "effects off: no new stain";
     second.gameObject().setActive(false);
     lookDownAt(at);
     EXPECT_EQ(redAtCentre(shoot("stain_off")), 0);
 }
+INSTANTIATE_TEST_SUITE_P(ShotAndSwing, LevelLookHit, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param ? "Axe" : "Shot"; });
 
 // The hit marker flashes round the crosshair when a shot lands: white for the body, red and larger for
 // the head; it fades within half a second.
@@ -323,4 +354,48 @@ TEST_F(LevelLookSetting, ALampLightsAPoolOfStreetUnderItAtNight) {
     const ob::Image dark = shoot("lamp_off");
     EXPECT_GT(at(lit, inside), at(dark, inside) + 30) << "the pool brightens the street";
     EXPECT_NEAR(at(lit, beyond), at(dark, beyond), 4) << "no light beyond the pool";
+}
+
+// The player's weapons read apart at a glance: each view model covers its own patch of the screen, and
+// no two cover nearly the same pixels.
+TEST_F(LevelLookSetting, EveryWeaponViewModelHasItsOwnShape) {
+    enterLevel(1);
+    auto* handler = engine.findObjectOfType<WeaponHandler>();
+    ASSERT_NE(handler, nullptr);
+    if (ob::GameObject* hud = engine.find("Gameplay_GUI(Clone)")) hud->setActive(false);
+    const std::size_t count = handler->Weapons.size();
+    ASSERT_GE(count, 5u);
+    // The view with no weapon out, then with each: a pixel that changes belongs to the weapon.
+    for (auto& w : handler->Weapons) w.WeaponObject->gameObject().setActive(false);
+    frames(1);
+    const ob::Image bare = shoot("weapon_none");
+    std::vector<std::vector<bool>> masks;
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_TRUE(handler->Weapons[i].WeaponObject);
+        ob::GameObject* weapon = &handler->Weapons[i].WeaponObject->gameObject();
+        weapon->setActive(true);
+        frames(20);  // out and settled
+        const ob::Image shot = shoot("weapon_" + handler->Weapons[i].WeaponName);
+        weapon->setActive(false);
+        std::vector<bool> mask(bare.rgba.size() / 4);
+        int covered = 0;
+        for (std::size_t p = 0; p < mask.size(); ++p) {
+            const uint8_t *a = &bare.rgba[p * 4], *b = &shot.rgba[p * 4];
+            mask[p] = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+            covered += mask[p];
+        }
+        EXPECT_GT(covered, int(mask.size() / 100)) << handler->Weapons[i].WeaponName << " is seen";
+        masks.push_back(std::move(mask));
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = i + 1; j < count; ++j) {
+            int both = 0, either = 0;
+            for (std::size_t p = 0; p < masks[i].size(); ++p) {
+                both += masks[i][p] && masks[j][p];
+                either += masks[i][p] || masks[j][p];
+            }
+            EXPECT_LT(double(both) / double(std::max(either, 1)), 0.75)
+                << handler->Weapons[i].WeaponName << " and " << handler->Weapons[j].WeaponName
+                << " cover nearly the same pixels";
+        }
 }

@@ -2,6 +2,7 @@
 // death to the fail banner; the firearms' rounds, rate, reload and empty click, automatic fire, head
 // shots and body kills on a fixture zombie, the iron sight, switching, and the Axe.
 #include "engine/core/math.h"
+#include "engine/render/point_light.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/extras/powerups_manager.h"
@@ -314,7 +315,8 @@ TEST_F(Combat, TheAxeSwingsOncePerClipAndRollsItsDamageInsideItsBounds) {
 
 namespace {
 
-// A fire tap shows the muzzle flash and the `weapon fire` line in the frame it lands in or the next.
+// A fire tap shows the muzzle flash, with its light on the street, and the `weapon fire` line in the frame
+// it lands in or the next; the light is out a moment later.
 TEST_F(Combat, AFireTapShotsByTheNextFrameFromTouchMouseClickAndMouseButton) {
     enum class Source { Touch, RigClick, MouseButton };
     for (Source source : {Source::Touch, Source::RigClick, Source::MouseButton}) {
@@ -323,6 +325,10 @@ TEST_F(Combat, AFireTapShotsByTheNextFrameFromTouchMouseClickAndMouseButton) {
         WeaponShooter& handgun = *gun();
         ob::ParticleEffect* flash = handgun.muzzleProperties.flash.get();
         ASSERT_NE(flash, nullptr);
+        const ob::PointLight* light = flash->gameObject().getComponent<ob::PointLight>();
+        ASSERT_NE(light, nullptr);
+        const auto lit = [&] { return light->brightness(engine.time().time) > 0.0f; };
+        EXPECT_FALSE(lit());
         flash->stop();
         const glm::vec2 fire = centreOf("FireBtn");
         if (source == Source::RigClick) {
@@ -337,12 +343,13 @@ TEST_F(Combat, AFireTapShotsByTheNextFrameFromTouchMouseClickAndMouseButton) {
         int late = -1;                                                   // frames after the tap's own frame
         for (int k = 0; k < 5 && late < 0; ++k) {
             frames(1);
-            if (traced("weapon fire Handgun") > 0 && flash->isPlaying()) late = k;
+            if (traced("weapon fire Handgun") > 0 && flash->isPlaying() && lit()) late = k;
         }
         if (source == Source::Touch) input().touchUp(4);
         if (source == Source::RigClick) input().releaseKey(ob::KeyCode::Mouse0);
         if (source == Source::MouseButton) input().releaseButton("Fire");
-        frames(2);
+        frames(12);
+        EXPECT_FALSE(lit()) << "the flash's light is brief";
         std::printf("input to shot, %s: frame f + %d\n",
                     source == Source::Touch      ? "touch"
                     : source == Source::RigClick ? "mouse click on the rig"
