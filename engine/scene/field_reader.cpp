@@ -1,4 +1,5 @@
 // Values of fields: each is checked against its field's kind and turned into a write for the builder.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -65,6 +66,21 @@ Loader::Pending& Loader::addPending(FileContext& c, std::uint32_t target, std::s
     p.need = need;
     return p;
 }
+
+template <class Plan>
+std::uint32_t Loader::list(FileContext& c, std::vector<const Plan*>& to, const Plan& plan) {
+    // Assets and templates share one count of serials, so one table serves both lists.
+    if (plan.serial >= c.listed.size())
+        c.listed.resize(std::max<std::size_t>(plan.serial + 1, cache_.serials.load()), 0);
+    std::uint32_t& slot = c.listed[plan.serial];
+    if (slot == 0) {
+        to.push_back(&plan);
+        slot = std::uint32_t(to.size());
+    }
+    return slot - 1;
+}
+template std::uint32_t Loader::list(FileContext&, std::vector<const AssetPlan*>&, const AssetPlan&);
+template std::uint32_t Loader::list(FileContext&, std::vector<const TemplatePlan*>&, const TemplatePlan&);
 
 std::uint32_t Loader::addTarget(Program& p, Target t) {
     p.targets.push_back(t);
@@ -285,7 +301,7 @@ bool Loader::readRef(FileContext& c, const Where& w, const yaml::Node& n, std::u
             acceptedType_ = a->type;
         }
         t.kind = TargetKind::Asset;
-        t.path = c.program.assetIndex(*a);
+        t.path = assetIndex(c, *a);
         out = addTarget(c.program, t);
         return true;
     }
@@ -293,7 +309,7 @@ bool Loader::readRef(FileContext& c, const Where& w, const yaml::Node& n, std::u
         return wrong(n.mark(), std::string("expected ") + expected + " or null, found {template: ...}");
     const TemplatePlan* tp = templ(path, c.file, pathNode->mark());
     if (!tp) return false;
-    t.path = c.program.templateIndex(*tp);
+    t.path = templateIndex(c, *tp);
     t.kind = f.kind == FieldKind::TransformRef   ? TargetKind::TemplateTransform
              : f.kind == FieldKind::ComponentRef ? TargetKind::TemplateComponent
                                                  : TargetKind::Template;
@@ -391,7 +407,7 @@ bool Loader::readAction(FileContext& c, const Where& w, const yaml::Node& n, Act
             return fail(c.file, pathNode->mark(),
                         "asset " + ap->path + " is a " + ap->type->name + ", not a " + type->name);
         t.kind = TargetKind::Asset;
-        t.path = c.program.assetIndex(*ap);
+        t.path = assetIndex(c, *ap);
         a.target = addTarget(c.program, t);
     } else {
         return fail(c.file, target->mark(),
@@ -462,13 +478,13 @@ bool Loader::readArg(FileContext& c, std::string_view call, const yaml::Node* n,
             return wrong(pathNode->mark(),
                          "a " + op.argType + ", found asset " + ap->path + " (a " + ap->type->name + ")");
         t.kind = TargetKind::Asset;
-        t.path = c.program.assetIndex(*ap);
+        t.path = assetIndex(c, *ap);
         a.argTarget = addTarget(c.program, t);
         return true;
     }
     const TemplatePlan* tp = templ(pathNode->text(), c.file, pathNode->mark());
     if (!tp) return false;
-    t.path = c.program.templateIndex(*tp);
+    t.path = templateIndex(c, *tp);
     t.kind = op.argType == "GameObject" || op.argType == "Object" ? TargetKind::Template
              : op.argType == "Transform"                          ? TargetKind::TemplateTransform
                                                                   : TargetKind::TemplateComponent;

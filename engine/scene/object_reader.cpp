@@ -33,7 +33,7 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
         if (!grow(c, pathNode.mark(), from.objects.size() + from.components.size() + from.overrides.size()))
             return false;
         index = appendTemplate(u, from, parent);
-        c.program.templateIndex(*source);
+        templateIndex(c, *source);
     } else {
         if (!grow(c, n.mark(), 1)) return false;
         index = std::uint32_t(u.objects.size());
@@ -180,14 +180,13 @@ bool Loader::readChildOverrides(FileContext& c, const yaml::Node& n, std::uint32
     if (!n.isMapping())
         return fail(c.file, n.mark(),
                     "overrides: expected a mapping of object paths to changes, found " + n.describe());
-    const PathIndex& paths = pathIndex(source.unit);
     for (const yaml::MapEntry& e : n.entries()) {
-        auto it = paths.first.find(e.key);
-        if (it == paths.first.end())
+        const std::uint32_t part = findPath(source.unit, e.key);
+        if (part == PathFinder::kNone)
             return fail(c.file, e.keyMark,
                         "template " + source.path + " has no object at path \"" + std::string(e.key) +
                             "\" to override");
-        const std::uint32_t object = instance + it->second;
+        const std::uint32_t object = instance + part;
         if (!e.value.isMapping())
             return fail(c.file, e.value.mark(),
                         "overrides: expected the changes to " + std::string(e.key) + " (a mapping of " +

@@ -83,11 +83,11 @@ std::unique_ptr<ScenePlan> Loader::loadDependency(bool isTemplate, const std::st
     bool ok = ensureLayers();
     if (ok && isTemplate) {
         const TemplatePlan* t = templ(path, file, {});
-        if (t) plan->unit.program.templateIndex(*t);
+        if (t) plan->unit.program.templates.push_back(t);
         ok = t != nullptr;
     } else if (ok) {
         const AssetPlan* a = asset(path, file, {});
-        if (a) plan->unit.program.assetIndex(*a);
+        if (a) plan->unit.program.assets.push_back(a);
         ok = a != nullptr;
     }
     if (!ok || !finish(*plan, error)) {

@@ -59,6 +59,9 @@ struct FileContext {
     const std::string& file;
     Program& program;
     Unit* unit;  ///< null in asset files: they cannot name scene objects
+    /// Where each plan is in the program's lists, by FilePlan::serial: index + 1, or 0 when not listed.
+    /// A file may name many thousands of assets, so the lists are never searched.
+    std::vector<std::uint32_t> listed{};
 };
 
 /// [Limit: >= 1] [Units: files] Asset and template files a prepare may be reading at once, each needing
@@ -172,17 +175,30 @@ private:
     /// {asset: p} or {template: p}: false with *kind untouched when the node is neither shape.
     bool refShape(const yaml::Node& n, std::string_view& kind, const yaml::Node*& path);
     std::uint32_t addTarget(Program& p, Target t);
+    /// The index of a plan in the file's program.assets or program.templates, listing it on first use.
+    std::uint32_t assetIndex(FileContext& c, const AssetPlan& a) { return list(c, c.program.assets, a); }
+    std::uint32_t templateIndex(FileContext& c, const TemplatePlan& t) {
+        return list(c, c.program.templates, t);
+    }
+    template <class Plan>
+    std::uint32_t list(FileContext& c, std::vector<const Plan*>& to, const Plan& plan);
 
     // reference_resolver.cpp
     bool resolvePending();
     bool resolve(Pending& p);
-    /// Object paths of a unit, made once per unit on first use; keys view into `paths`.
-    struct PathIndex {
-        explicit PathIndex(std::pmr::memory_resource* arena) : first(arena) {}
-        std::string paths;  // all of them, one after another
-        std::pmr::unordered_map<std::string_view, std::uint32_t> first;
+    /// A unit's objects as a tree, made once per unit on first use, to find objects by path without
+    /// making every object's path. Roots are the children of `kNone`.
+    struct PathFinder {
+        explicit PathFinder(std::pmr::memory_resource* arena) : firstChild(arena), nextSibling(arena) {}
+        static constexpr std::uint32_t kNone = 0xffffffff;
+        std::uint32_t firstRoot = kNone;
+        std::pmr::vector<std::uint32_t> firstChild;
+        std::pmr::vector<std::uint32_t> nextSibling;
     };
-    const PathIndex& pathIndex(const Unit& unit);
+    const PathFinder& pathFinder(const Unit& unit);
+    /// The first object in file order whose path is `path` ("/Parent/Child"; a template's root is "/"),
+    /// or PathFinder::kNone.
+    std::uint32_t findPath(const Unit& unit, std::string_view path);
     std::string componentList(const Unit& unit, std::uint32_t object);
     /// Queues a reference of the current file for resolving; fill in what the need requires.
     Pending& addPending(FileContext& c, std::uint32_t target, std::string_view path, yaml::Mark mark,
@@ -207,7 +223,7 @@ private:
     // The last asset type an asset field accepted: lists of one field name assets of one type in a row.
     const FieldDesc* acceptedField_ = nullptr;
     const TypeDesc* acceptedType_ = nullptr;
-    std::unordered_map<const Unit*, std::unique_ptr<PathIndex>> pathIndexes_;
+    std::unordered_map<const Unit*, std::unique_ptr<PathFinder>> pathFinders_;
     std::vector<Pending> pending_;
 };
 

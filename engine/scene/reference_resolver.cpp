@@ -1,7 +1,5 @@
 // References by object path, and type tests: run once every file of a prepare is read, so a reference
 // may point forward in its file, or into a template that was still being read when it was met.
-#include <cstring>
-
 #include "engine/scene/plan_loader.h"
 
 namespace ob::scene {
@@ -36,45 +34,63 @@ bool Loader::isA(const TypeDesc& actual, const TypeDesc& wanted) {
     return p && wanted.isInstance && wanted.isInstance(p);
 }
 
-const Loader::PathIndex& Loader::pathIndex(const Unit& unit) {
-    std::unique_ptr<PathIndex>& slot = pathIndexes_[&unit];
+const Loader::PathFinder& Loader::pathFinder(const Unit& unit) {
+    std::unique_ptr<PathFinder>& slot = pathFinders_[&unit];
     if (slot) return *slot;
-    slot = std::make_unique<PathIndex>(&arena_);
-    PathIndex& index = *slot;
-    // Parents come before their children, so each path extends one already made. A template's root is
-    // "/" and its children "/Child"; duplicate paths keep the first object in file order. All paths go
-    // into one text, sized first, so the views into it stay put.
-    const std::size_t n = unit.objects.size();
-    std::vector<std::size_t> start(n), length(n);
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const ObjectPlan& o = unit.objects[i];
-        std::size_t up = o.parent < 0 ? 0 : length[std::size_t(o.parent)];
-        length[i] = o.parent < 0 && unit.isTemplate ? 0 : up + 1 + o.name.size();
-        total += length[i];
+    slot = std::make_unique<PathFinder>(&arena_);
+    PathFinder& tree = *slot;
+    const auto n = std::uint32_t(unit.objects.size());
+    tree.firstChild.assign(n, PathFinder::kNone);
+    tree.nextSibling.assign(n, PathFinder::kNone);
+    // Backwards, each object goes in front of its siblings: every list ends up in file order.
+    for (std::uint32_t i = n; i-- > 0;) {
+        const std::int32_t parent = unit.objects[i].parent;
+        std::uint32_t& head = parent < 0 ? tree.firstRoot : tree.firstChild[std::size_t(parent)];
+        tree.nextSibling[i] = head;
+        head = i;
     }
-    index.paths.resize(total);
-    index.first.reserve(n);
-    char* text = index.paths.data();
-    for (std::size_t i = 0, at = 0; i < n; ++i) {
-        const ObjectPlan& o = unit.objects[i];
-        start[i] = at;
-        if (length[i] > 0) {
-            if (o.parent >= 0) {
-                const std::size_t up = std::size_t(o.parent);
-                std::memcpy(text + at, text + start[up], length[up]);
-                at += length[up];
-            }
-            text[at++] = '/';
-            std::memcpy(text + at, o.name.data(), o.name.size());
-            at += o.name.size();
+    return tree;
+}
+
+std::uint32_t Loader::findPath(const Unit& unit, std::string_view path) {
+    constexpr std::uint32_t kNone = PathFinder::kNone;
+    const PathFinder& tree = pathFinder(unit);
+    // A template's root is "/" and its children "/Child": its path adds nothing to theirs.
+    if (unit.isTemplate && path == "/") return tree.firstRoot;
+    auto childrenOf = [&](std::uint32_t o) { return o == kNone ? tree.firstRoot : tree.firstChild[o]; };
+    auto parentOf = [&](std::uint32_t o) {
+        const std::int32_t p = unit.objects[o].parent;
+        return p < 0 ? kNone : std::uint32_t(p);
+    };
+    // Depth first in file order: objects come before their children and those before the next sibling,
+    // so the first match is the first object in file order with that path. Names may hold '/', so each
+    // one matches as a prefix of the rest, never by splitting the path.
+    std::uint32_t o = kNone;
+    std::size_t at = 0;  // where the path of `o`'s children starts in `path`
+    if (unit.isTemplate) {
+        o = tree.firstRoot;
+        if (o == kNone) return kNone;
+    }
+    const std::uint32_t top = o;
+    std::uint32_t child = childrenOf(o);
+    for (;;) {
+        while (child == kNone) {
+            // every child of `o` tried: go on with its next sibling
+            if (o == top) return kNone;
+            child = tree.nextSibling[o];
+            at -= 1 + unit.objects[o].name.size();
+            o = parentOf(o);
         }
-        bool templateRoot = unit.isTemplate && o.parent < 0;
-        index.first.emplace(
-            templateRoot ? std::string_view("/") : std::string_view(text + start[i], length[i]),
-            std::uint32_t(i));
+        std::string_view name = unit.objects[child].name;
+        if (path.size() > at && path[at] == '/' && path.compare(at + 1, name.size(), name) == 0) {
+            if (path.size() == at + 1 + name.size()) return child;
+            o = child;
+            at += 1 + name.size();
+            child = childrenOf(o);
+        } else {
+            child = tree.nextSibling[child];
+        }
     }
-    return index;
 }
 
 std::string Loader::componentList(const Unit& unit, std::uint32_t object) {
@@ -110,10 +126,8 @@ bool Loader::resolve(Pending& p) {
     if (p.templ) {
         unit = &p.templ->unit;
     } else {
-        const PathIndex& index = pathIndex(*unit);
-        auto it = index.first.find(p.path);
-        if (it == index.first.end()) return wrong("no object at path \"" + std::string(p.path) + "\"");
-        object = it->second;
+        object = findPath(*unit, p.path);
+        if (object == PathFinder::kNone) return wrong("no object at path \"" + std::string(p.path) + "\"");
     }
     Target& t = p.program->targets[p.target];
     t.object = object;

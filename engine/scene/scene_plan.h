@@ -100,23 +100,10 @@ struct Program {
     std::vector<Target> targets;
     std::vector<ActionPlan> actions;
     std::vector<ResponsePlan> responses;
-    /// Also the assets and templates this file needs. They outlive the program: plans of a prepare
-    /// only name plans of the same prepare or of the cache, and a scene plan holds all it needs.
+    /// Also the assets and templates this file needs, each once. They outlive the program: plans of a
+    /// prepare only name plans of the same prepare or of the cache, and a scene plan holds all it needs.
     std::vector<const AssetPlan*> assets;
     std::vector<const TemplatePlan*> templates;
-
-    std::uint32_t assetIndex(const AssetPlan& a) { return intern(assets, &a); }
-    std::uint32_t templateIndex(const TemplatePlan& t) { return intern(templates, &t); }
-
-private:
-    // a file may name many thousands of assets: no search through the list
-    template <class Plan>
-    std::uint32_t intern(std::vector<const Plan*>& list, const Plan* plan) {
-        auto [it, added] = index_.try_emplace(plan, std::uint32_t(list.size()));
-        if (added) list.push_back(plan);
-        return it->second;
-    }
-    std::unordered_map<const void*, std::uint32_t> index_;  // of both lists: a plan is one or the other
 };
 
 struct ObjectPlan {

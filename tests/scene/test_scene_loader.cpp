@@ -215,16 +215,52 @@ TEST_F(SceneLoaderTest, InstantiateRemapsReferencesInsideTheCopy) {
 }
 
 TEST_F(SceneLoaderTest, DuplicateNamesAreAllowedAndAPathFindsTheFirst) {
+    // Each counter's total tells which object a path found.
     buildText(R"(name: Dups
 objects:
   - name: A
     components: [{type: Counter, total: 1}]
   - name: A
     components: [{type: Counter, total: 2}]
-  - name: B
-    components: [{type: Everything, counter: /A}]
+    children:
+      - name: C
+        components: [{type: Counter, total: 3}]
+      - name: C
+        components: [{type: Counter, total: 4}]
+  - name: A/C
+    components: [{type: Counter, total: 5}]
+  - name: B/D
+    components: [{type: Counter, total: 6}]
+  - name: Deep
+    children:
+      - name: X
+      - name: X
+        children:
+          - {name: Y, components: [{type: Counter, total: 7}]}
+  - name: Crate
+    template: templates/Crate
+  - {name: R1, components: [{type: Everything, counter: /A}]}
+  - {name: R2, components: [{type: Everything, counter: /A/C}]}
+  - {name: R3, components: [{type: Everything, counter: /B/D}]}
+  - {name: R4, components: [{type: Everything, counter: /Deep/X/Y}]}
+  - {name: R5, components: [{type: Everything, counter: /Crate/Lid}]}
 )");
-    EXPECT_EQ(component<Everything>("B").counter->total, 1);
+    const struct {
+        const char* object;
+        int total;
+        const char* why;
+    } cases[] = {
+        {"R1", 1, "the first of two roots"},
+        {"R2", 3, "the first A holds no C: the second one's first C, before the root named A/C"},
+        {"R3", 6, "a name holding a slash"},
+        {"R4", 7, "the second X, the only one with a Y"},
+        {"R5", 0, "a child of a template instance"},
+    };
+    for (const auto& c : cases) {
+        Counter* found = component<Everything>(c.object).counter.get();
+        ASSERT_NE(found, nullptr) << c.why;
+        EXPECT_EQ(found->total, c.total) << c.why;
+    }
 }
 
 TEST_F(SceneLoaderTest, DerivedTypesTakeTheirBasesFieldsOperationsAndReferences) {
