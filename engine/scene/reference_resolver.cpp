@@ -81,11 +81,14 @@ std::uint32_t Loader::findPath(const Unit& unit, std::string_view path) {
             at -= 1 + unit.objects[o].name.size();
             o = parentOf(o);
         }
-        std::string_view name = unit.objects[child].name;
-        if (path.size() > at && path[at] == '/' && path.compare(at + 1, name.size(), name) == 0) {
-            if (path.size() == at + 1 + name.size()) return child;
+        const std::string_view name = unit.objects[child].name;
+        const std::size_t end = at + 1 + name.size();
+        // most names differ at once: the length and the first letter before the whole text
+        if (end <= path.size() && path[at] == '/' && (name.empty() || path[at + 1] == name[0]) &&
+            path.compare(at + 1, name.size(), name) == 0) {
+            if (end == path.size()) return child;
             o = child;
-            at += 1 + name.size();
+            at = end;
             child = childrenOf(o);
         } else {
             child = tree.nextSibling[child];

@@ -101,22 +101,33 @@ bool isDecimalNumber(std::string_view s) {
     return i == s.size();
 }
 
-// Most numbers of a scene are short integers: below 2^53 they are exact as a double, without the general
-// parser.
-bool shortInteger(std::string_view s, double& out) {
+// Most numbers of a scene are short: an integer, or digits with a fraction ("0.25", "-12.5"), of at most 15
+// digits. Their digits are exact as a double, and so is a power of ten up to 1e22: one division rounds
+// correctly, to the very double the general parser gives.
+bool shortDecimal(std::string_view s, double& out) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    if (s.size() == i || s.size() - i > 15) return false;
+    const std::size_t intDigits = countDigits(s, i);
+    if (intDigits == 0) return false;
+    std::size_t fracDigits = 0;
+    if (i + intDigits < s.size()) {
+        if (s[i + intDigits] != '.') return false;
+        fracDigits = countDigits(s, i + intDigits + 1);
+        if (fracDigits == 0 || i + intDigits + 1 + fracDigits != s.size()) return false;
+    }
+    if (intDigits + fracDigits > 15) return false;
     std::int64_t n = 0;
     for (std::size_t k = i; k < s.size(); ++k) {
-        if (!isDigit(s[k])) return false;
-        n = n * 10 + (s[k] - '0');
+        if (s[k] != '.') n = n * 10 + (s[k] - '0');
     }
-    out = s[0] == '-' ? -double(n) : double(n);
+    double v = double(n) / kPowers[fracDigits];
+    out = s[0] == '-' ? -v : v;
     return true;
 }
 
 Parsed parseFloat(std::string_view s, double& out) {
-    if (shortInteger(s, out)) return Parsed::Ok;
+    if (shortDecimal(s, out)) return Parsed::Ok;
     if (!isDecimalNumber(s)) return Parsed::Malformed;
     std::string_view digits = s[0] == '+' ? s.substr(1) : s;
     double v = 0.0;

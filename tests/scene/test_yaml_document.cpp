@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -480,6 +482,33 @@ TEST(YamlConvert, Float) {
             {"~", false, 0, "found null"},
         },
         -1234.0, [](const Node& n, double& out, std::string& e) { return n.asFloat(out, e); });
+}
+
+// Scene numbers are mostly short decimals, read on a quicker path than long ones: it must give the very
+// double that correct rounding gives, to the last bit.
+TEST(YamlConvert, ShortDecimalsRoundAsTheGeneralParser) {
+    std::vector<std::string> texts = {"-0.0",
+                                      "0.1",
+                                      "0.3",
+                                      "2.675",
+                                      "-1.005",
+                                      "123456789012.345",
+                                      "99999999999999.9",
+                                      "0.000000000000001",
+                                      "8.589973e9"};
+    for (std::uint64_t n = 1; n < 1'000'000'000'000'000ull; n = n * 7 + 3) {
+        std::string digits = std::to_string(n);
+        for (std::size_t point = 1; point < digits.size(); point += 2)
+            texts.push_back(digits.substr(0, point) + "." + digits.substr(point));
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        double got = 1234;
+        std::string error;
+        ASSERT_TRUE(valueDoc(text).root().find("v")->asFloat(got, error)) << text << ": " << error;
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << " read as " << got;
+    }
 }
 
 TEST(YamlConvert, WrongTypeMessagesNameExpectedAndFound) {
