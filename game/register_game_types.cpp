@@ -40,6 +40,7 @@
 #include "game/level/mode_selection_manager.h"
 #include "game/level/zombies_data_manager.h"
 #include "game/player/register_player_types.h"
+#include "game/player/surface_steps.h"
 #include "game/screens/back_key.h"
 #include "game/screens/banner_keyframes.h"
 #include "game/screens/game_gui_assigner.h"
@@ -86,7 +87,8 @@ void registerGameTypes() {
     GameScore::registerType();
     GameOver::registerType();
 
-    // Zombies.
+    // Zombies (the surface step table is the player's too).
+    SurfaceStepSFX::registerType();
     registerZombieTypes();
     LevelArea::registerType();  // after the zombie types: it names their patrol paths
 

@@ -1,4 +1,4 @@
-// The game's 38 synthesised clips: name, channels, length, level, noise seed, generator and a one-line
+// The game's 39 synthesised clips: name, channels, length, level, noise seed, generator and a one-line
 // makeup. Scene data and game code name them by these names ("audio/<name>"); the lengths are what the
 // generators make, so the null device times a clip right without making it.
 #include "engine/audio/clip_recipe.h"
@@ -51,6 +51,8 @@ std::vector<ob::ClipRecipe> gameClipRecipes() {
          "soft heel thump and grit crunch, lighter toe crunch 0.1 s later"},
         {"footstep_fast", 1, 0.24f, 0.65f, 302, footstepFast,
          "harder running strike with denser grit, quick toe roll-off"},
+        {"footstep_concrete", 1, 0.26f, 0.6f, 311, footstepConcrete,
+         "hard heel click and dry scuff on paving, hardly any grit, the toe's tap 0.09 s later"},
         {"footstep_metal", 1, 0.32f, 0.6f, 309, footstepMetal,
          "dull boot thump on sheet metal with a short hollow four-partial ring"},
         {"footstep_wood", 1, 0.3f, 0.6f, 310, footstepWood,

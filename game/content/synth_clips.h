@@ -28,6 +28,7 @@ Mono zombieHurt(Noise& noise, int variant);
 // synth_player.cpp
 Mono footstepSlow(Noise& noise);
 Mono footstepFast(Noise& noise);
+Mono footstepConcrete(Noise& noise);
 Mono footstepMetal(Noise& noise);
 Mono footstepWood(Noise& noise);
 Mono jump(Noise& noise);

@@ -1,4 +1,4 @@
-// The player's body: footsteps on grit, jump and landing, being hit and dying, and his kill lines.
+// The player's body: footsteps on grit, paving, jump and landing, being hit and dying, and his kill lines.
 #include "engine/audio/synth_parts.h"
 #include "game/content/synth_clips.h"
 
@@ -45,6 +45,17 @@ Mono footstepMetal(Noise& noise) {
     metalHit(out, 0.002f, ring, 0.09f, 0.35f, noise);
     crunch(out, 0.002f, 0.03f, 6, 1500, 6000, 0.2f, noise);
     return cut(std::move(out), 0.32f);
+}
+
+Mono footstepConcrete(Noise& noise) {
+    // Paving and concrete: a hard heel click with a dry scuff and hardly any grit, the toe's tap after.
+    Mono out;
+    thump(out, 0.0f, 150, 80, 0.012f, 0.55f);
+    noiseBurst(out, 0.0f, 0.03f, 2600, 1.2f, 0.008f, 0.5f, noise);
+    noiseBurst(out, 0.01f, 0.07f, 1400, 0.8f, 0.025f, 0.18f, noise);
+    crunch(out, 0.004f, 0.03f, 4, 2500, 7000, 0.12f, noise);
+    noiseBurst(out, 0.09f, 0.025f, 3000, 1.2f, 0.006f, 0.25f, noise);
+    return cut(std::move(out), 0.26f);
 }
 
 Mono footstepWood(Noise& noise) {

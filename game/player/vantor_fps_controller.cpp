@@ -158,10 +158,13 @@ ob::Routine VantorFPSController::footsteps() {
         ob::AudioSource* src = Locomotion.footStepSource.get();
         if (state != PlayerStates::Idle && Health.currentHealth >= 1 && src) {
             ob::AudioClip* clip = nullptr;
+            const glm::vec3 feet = transform().position();
             if (state == PlayerStates::Walking || state == PlayerStates::Crouching)
-                clip = randomClip(Locomotion.FootStepSounds_Slow);
+                clip = randomClip(
+                    stepsOn(Locomotion.SurfaceStepSounds_Slow, feet, Locomotion.FootStepSounds_Slow));
             else if (state == PlayerStates::Running)
-                clip = randomClip(Locomotion.FootStepSounds_Fast);
+                clip = randomClip(
+                    stepsOn(Locomotion.SurfaceStepSounds_Fast, feet, Locomotion.FootStepSounds_Fast));
             if (clip) {
                 src->playOneShot(clip);
                 src->pitch = ob::gameRandom().range(1.0f, 1.2f);
@@ -189,6 +192,8 @@ void Locomotion::registerType() {
         .field("HearRange", &L::HearRange)
         .field("FootStepSounds_Slow", &L::FootStepSounds_Slow)
         .field("FootStepSounds_Fast", &L::FootStepSounds_Fast)
+        .field("SurfaceStepSounds_Slow", &L::SurfaceStepSounds_Slow)
+        .field("SurfaceStepSounds_Fast", &L::SurfaceStepSounds_Fast)
         .field("JumpSound", &L::JumpSound)
         .field("LandSound", &L::LandSound);
 }

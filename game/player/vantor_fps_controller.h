@@ -19,6 +19,7 @@
 #include "game/level/level_control.h"
 #include "game/player/camera_controller.h"
 #include "game/player/player_states.h"
+#include "game/player/surface_steps.h"
 #include "game/player/vantor_fps_inputs.h"
 
 class VantorFPSController;
@@ -33,6 +34,8 @@ struct Locomotion {
     /// The awareness sensor's radius while running, metres.
     float HearRange = 3.0f;
     std::vector<ob::Ref<ob::AudioClip>> FootStepSounds_Slow, FootStepSounds_Fast, JumpSound, LandSound;
+    /// In place of the two lists above on the surfaces these name (walking, running).
+    std::vector<SurfaceStepSFX> SurfaceStepSounds_Slow, SurfaceStepSounds_Fast;
     ob::Ref<ob::AudioSource> footStepSource;
     /// Seconds; 1 / (speed + speed boost), set every movement step.
     float footSoundDelay = 1.0f;

@@ -91,9 +91,6 @@ void registerRecords() {
         .field("allRenderers", &ZedraZombieHealth::allRenderers)
         .field("fadeDelay", &ZedraZombieHealth::fadeDelay)
         .field("fadeDuration", &ZedraZombieHealth::fadeDuration);
-    registerRecord<SurfaceStepSFX>("SurfaceStepSFX")
-        .field("surface", &SurfaceStepSFX::surface)
-        .field("clips", &SurfaceStepSFX::clips);
     registerRecord<ZedraZombieSFX>("ZedraZombieSFX")
         .field("_hurtSFX", &ZedraZombieSFX::_hurtSFX)
         .field("_attackSFX", &ZedraZombieSFX::_attackSFX)

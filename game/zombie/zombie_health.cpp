@@ -5,8 +5,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/static_geometry.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 
 void ZedraZombieHealth::Initialize(ZedraZombieStateManager* mgr, ob::NavMeshAgent* agent,
@@ -130,19 +128,7 @@ ob::AudioClip* ZedraZombieSFX::pick(const std::vector<ob::Ref<ob::AudioClip>>& c
 
 const std::vector<ob::Ref<ob::AudioClip>>& ZedraZombieSFX::stepsHere() const {
     const ob::Transform* t = _Zedra.get();
-    if (_surfaceStepSFX.empty() || !t) return _footstepSFX;
-    // The level's blocks are on the Default layer; a ray from inside the zombie misses its own body.
-    ob::RaycastHit hit;
-    if (!ob::Physics::raycast(t->position() + glm::vec3(0, 0.3f, 0), {0, -1, 0}, hit, 1.0f, ob::LayerMask(1),
-                              ob::QueryTriggers::Ignore))
-        return _footstepSFX;
-    const ob::GameObject* ground = hit.gameObject.get();
-    const auto* level = ground ? ground->getComponent<ob::StaticGeometry>() : nullptr;
-    const ob::StaticBox* box = level ? level->boxUnder(hit.point) : nullptr;
-    if (!box || box->surface.empty()) return _footstepSFX;
-    for (const SurfaceStepSFX& s : _surfaceStepSFX)
-        if (s.surface == box->surface && !s.clips.empty()) return s.clips;
-    return _footstepSFX;
+    return t ? stepsOn(_surfaceStepSFX, t->position(), _footstepSFX) : _footstepSFX;
 }
 
 void ZedraZombieSFX::Tick(float dt) {

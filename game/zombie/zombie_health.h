@@ -16,6 +16,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/player/surface_steps.h"
 #include "game/player/zombie_target.h"
 #include "game/zombie/healthbar.h"
 
@@ -60,12 +61,6 @@ struct ZedraZombieHealth {
 
 private:
     HitPush push_;  // of the hit being taken, for its ragdoll death
-};
-
-/// The steps heard on one surface of the level (a block's `surface`, "rust", "wood", ...).
-struct SurfaceStepSFX {
-    std::string surface;
-    std::vector<ob::Ref<ob::AudioClip>> clips;
 };
 
 struct ZedraZombieSFX {

@@ -62,12 +62,36 @@ TEST(GameClips, EachRecipeSaysHowLongItsGeneratorRuns) {
 }
 
 TEST(GameClips, EveryClipTheGameNamesExists) {
-    std::vector<std::string> expected = {
-        "shot_handgun", "shot_m14",    "shot_ak",      "shot_smg",         "empty_click",     "reload",
-        "equip",        "melee_swing", "melee_hit",    "footstep_slow",    "footstep_fast",   "jump",
-        "land",         "player_hit",  "player_death", "button_click",     "button_complete", "button_failed",
-        "wave_start",   "wave_end",    "wave_finish",  "mission_complete", "mission_failed",  "menu_music",
-        "kill_line_1",  "kill_line_2", "chase_music",  "footstep_metal",   "footstep_wood"};
+    std::vector<std::string> expected = {"shot_handgun",
+                                         "shot_m14",
+                                         "shot_ak",
+                                         "shot_smg",
+                                         "empty_click",
+                                         "reload",
+                                         "equip",
+                                         "melee_swing",
+                                         "melee_hit",
+                                         "footstep_slow",
+                                         "footstep_fast",
+                                         "jump",
+                                         "land",
+                                         "player_hit",
+                                         "player_death",
+                                         "button_click",
+                                         "button_complete",
+                                         "button_failed",
+                                         "wave_start",
+                                         "wave_end",
+                                         "wave_finish",
+                                         "mission_complete",
+                                         "mission_failed",
+                                         "menu_music",
+                                         "kill_line_1",
+                                         "kill_line_2",
+                                         "chase_music",
+                                         "footstep_metal",
+                                         "footstep_wood",
+                                         "footstep_concrete"};
     for (const char* family : {"zombie_groan_", "zombie_bite_", "zombie_hurt_"})
         for (int v = 1; v <= 3; ++v) expected.push_back(family + std::to_string(v));
     for (const std::string& name : expected) EXPECT_NE(clipNamed(name), nullptr) << name;
