@@ -33,9 +33,10 @@ const char* usageText() {
            "  --autoplay=menus      headless: walk the menus into level 1 and back, print each screen, quit\n"
            "  --soak S              with --autoplay: play the tour again and again (pauses, restarts,\n"
            "                        settings) until S seconds of game clock, then quit from the menu\n"
-           "  --record FILE         write the run's input (the bot's, or --input-script's) as an input\n"
-           "                        script; replayed with the same --seed and --fixed-dt it gives the same\n"
-           "                        trace\n"
+           "  --record FILE         write the run's input (the bot's, --input-script's, or in a window the\n"
+           "                        player's keyboard, mouse, touches and gamepad) as an input script;\n"
+           "                        replayed with the same --seed and --fixed-dt (and --size) it gives the\n"
+           "                        same trace\n"
            "  --help                this list\n";
 }
 

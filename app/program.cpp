@@ -114,8 +114,13 @@ int runProgram(const std::vector<std::string>& args, const ProgramDef& def) {
         const bool botPlays = headless && autoplay && !o.autoplayMenus && !offscreen;
         // In a window or offscreen the scene loads once the renderer exists, so its UI finds it.
         bool loaded = false;
+        bool windowInput = false;
         auto loadScene = [&]() {
             if (!o.inputScript.empty() && !services.startInputScript(o.inputScript, o.record, error))
+                return false;
+            // A player at the window: what his devices gave the game.
+            if (windowInput && o.inputScript.empty() && !o.record.empty() &&
+                !services.recordWindowInput(o.record, error))
                 return false;
             if (botPlays) {
                 PlayerBot::Def bot;
@@ -129,6 +134,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramDef& def) {
         auto attach = [&](bool sdlInput) {
             return [&, sdlInput](ob::AppShell& shell) {
                 services.attachShell(shell, sdlInput);
+                windowInput = sdlInput;
                 if (def.shellReady) def.shellReady(shell);
                 if (!loadScene()) engine.requestQuit();
             };

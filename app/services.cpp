@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_map.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input.h"
@@ -64,6 +65,7 @@ Services::Services(Engine& engine, const Options& options, bool headless)
 
 Services::~Services() {
     vibration::setGate({});
+    recorder_.reset();  // it writes what is still held, read from the SDL source
     script_.reset();
     adsOverlay_.reset();
     ads::setSdk(nullptr);
@@ -88,6 +90,17 @@ void Services::attachShell(AppShell& shell, bool sdlInput) {
         InputSystem::of(engine_).setActive(sdlInput_.get());
     }
     ui_ = std::make_unique<ui::UiSystem>(engine_, &shell.renderer());
+}
+
+bool Services::recordWindowInput(const std::string& path, std::string& error) {
+    if (!sdlInput_) {
+        error = "--record: no window input to record";
+        return false;
+    }
+    recorder_ = std::make_unique<InputRecorder>(engine_, *sdlInput_);
+    if (recorder_->open(path, error)) return true;
+    recorder_.reset();
+    return false;
 }
 
 bool Services::startInputScript(const std::string& path, const std::string& record, std::string& error) {

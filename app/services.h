@@ -17,6 +17,7 @@ class UiSystem;
 }
 class SdlInput;
 class InputScriptPlayer;
+class InputRecorder;
 class AppShell;
 class AdsSdkModel;
 class AdsOverlayUi;
@@ -37,6 +38,9 @@ public:
     void attachShell(AppShell& shell, bool sdlInput);
     /// Loads --input-script (and records what it plays to `record`, when given); false with the reason.
     bool startInputScript(const std::string& path, const std::string& record, std::string& error);
+    /// --record in a window with no script: writes the window's own input to `path` (after attachShell
+    /// with SDL input); false with the reason.
+    bool recordWindowInput(const std::string& path, std::string& error);
 
 private:
     Engine& engine_;
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<ui::UiSystem> ui_;
     std::unique_ptr<SdlInput> sdlInput_;
     std::unique_ptr<InputScriptPlayer> script_;
+    std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<AdsSdkModel> ads_;
     std::unique_ptr<AdsOverlayUi> adsOverlay_;
 };

@@ -33,6 +33,16 @@ struct ScriptReader {
         return true;
     }
 
+    bool point(const yaml::Node& n, glm::vec2& out, const char* what) {
+        if (!n.isSequence() || n.size() != 2)
+            return fail(n.mark(), std::string(what) + ": expected [x, y] (pixels), found " + n.describe());
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::string why;
+            if (!n[i].asFloat32(out[int(i)], why)) return fail(n[i].mark(), std::string(what) + ": " + why);
+        }
+        return true;
+    }
+
     bool action(const yaml::Node& n, ScriptAction& a) {
         if (!n.isMapping())
             return fail(n.mark(), "expected an action like {at: 1, tap: Name}, found " + n.describe());
@@ -50,9 +60,11 @@ struct ScriptReader {
             {"tap", ScriptAction::Kind::Tap, {}},
             {"press", ScriptAction::Kind::Press, {"hold"}},
             {"drag", ScriptAction::Kind::Drag, {"by", "over"}},
-            {"key", ScriptAction::Kind::Key, {"hold"}},
-            {"button", ScriptAction::Kind::Button, {"hold"}},
-            {"axis", ScriptAction::Kind::Axis, {"value", "hold"}},
+            {"key", ScriptAction::Kind::Key, {"hold", "quiet"}},
+            {"button", ScriptAction::Kind::Button, {"hold", "quiet"}},
+            {"axis", ScriptAction::Kind::Axis, {"value", "hold", "quiet"}},
+            {"pointer", ScriptAction::Kind::Pointer, {}},
+            {"finger", ScriptAction::Kind::Finger, {"down", "move", "up", "cancel"}},
             {"quit", ScriptAction::Kind::Quit, {}},
         };
         const KindName* kind = nullptr;
@@ -67,7 +79,9 @@ struct ScriptReader {
                 kindEntry = &e;
             }
         }
-        if (!kind) return fail(n.mark(), "an action needs one of tap, press, drag, key, button, axis, quit");
+        if (!kind)
+            return fail(n.mark(),
+                        "an action needs one of tap, press, drag, key, button, axis, pointer, finger, quit");
         a.kind = kind->kind;
         for (const yaml::MapEntry& e : n.entries()) {
             if (e.key == "at" || &e == kindEntry) continue;
@@ -83,6 +97,30 @@ struct ScriptReader {
                 std::string why;
                 if (!v.asBool(yes, why) || !yes) return fail(v.mark(), "write `quit: true`");
                 return true;
+            }
+            case ScriptAction::Kind::Pointer:
+                return point(v, a.point, "pointer");
+            case ScriptAction::Kind::Finger: {
+                std::string why;
+                std::int32_t id = 0;
+                if (!v.asInt32(id, why)) return fail(v.mark(), "finger: " + why);
+                a.finger = id;
+                if (a.finger < 0) return fail(v.mark(), "finger: an id is not negative");
+                static const std::pair<const char*, ScriptAction::Phase> kPhases[] = {
+                    {"down", ScriptAction::Phase::Down},
+                    {"move", ScriptAction::Phase::Move},
+                    {"up", ScriptAction::Phase::Up},
+                    {"cancel", ScriptAction::Phase::Cancel}};
+                const yaml::Node* where = nullptr;
+                for (const auto& [key, phase] : kPhases) {
+                    const yaml::Node* p = n.find(key);
+                    if (!p) continue;
+                    if (where) return fail(p->mark(), "a finger action has one of down, move, up, cancel");
+                    where = p;
+                    a.phase = phase;
+                }
+                if (!where) return fail(n.mark(), "a finger action needs down, move, up or cancel: [x, y]");
+                return point(*where, a.point, "finger");
             }
             case ScriptAction::Kind::Key: {
                 std::string k;
@@ -103,6 +141,10 @@ struct ScriptReader {
             if (!value->asFloat32(a.value, why)) return fail(value->mark(), "value: " + why);
         }
         if (const yaml::Node* hold = n.find("hold"); hold && !seconds(*hold, a.hold, "hold")) return false;
+        if (const yaml::Node* quiet = n.find("quiet")) {
+            std::string why;
+            if (!quiet->asBool(a.quiet, why)) return fail(quiet->mark(), "quiet: " + why);
+        }
         if (a.kind == ScriptAction::Kind::Drag) {
             const yaml::Node* by = n.find("by");
             if (!by) return fail(n.mark(), "a drag needs `by: [dx, dy]` (reference pixels)");
@@ -156,6 +198,10 @@ const char* kindName(ScriptAction::Kind k) {
             return "button";
         case ScriptAction::Kind::Axis:
             return "axis";
+        case ScriptAction::Kind::Pointer:
+            return "pointer";
+        case ScriptAction::Kind::Finger:
+            return "finger";
         case ScriptAction::Kind::Quit:
             return "quit";
     }
@@ -223,10 +269,20 @@ std::string formatScriptAction(const ScriptAction& a) {
             out += quoted(a.name) + ", value: " + exact(a.value);
             if (a.hold >= 0.0) out += ", hold: " + exact(a.hold);
             break;
+        case ScriptAction::Kind::Pointer:
+            out += "[" + exact(a.point.x) + ", " + exact(a.point.y) + "]";
+            break;
+        case ScriptAction::Kind::Finger: {
+            static const char* const kPhase[] = {"down", "move", "up", "cancel"};
+            out += std::to_string(a.finger) + ", " + kPhase[int(a.phase)] + ": [" + exact(a.point.x) + ", " +
+                   exact(a.point.y) + "]";
+            break;
+        }
         case ScriptAction::Kind::Quit:
             out += "true";
             break;
     }
+    if (a.quiet) out += ", quiet: true";
     return out + "}";
 }
 
@@ -309,17 +365,32 @@ void InputScriptPlayer::start(const ScriptAction& a, double now) {
         }
         case ScriptAction::Kind::Key:
             in.pressKey(a.key);
-            trace::emit(std::string("input key ") + keyCodeName(a.key));
+            if (!a.quiet) trace::emit(std::string("input key ") + keyCodeName(a.key));
+            if (a.hold == 0.0) return in.releaseKey(a.key);  // down and up between two frames
             break;
         case ScriptAction::Kind::Button:
             if (!in.declaresButton(a.name)) return missingName(a, "button");
             in.pressButton(a.name);
-            trace::emit("input button " + a.name);
+            if (!a.quiet) trace::emit("input button " + a.name);
+            if (a.hold == 0.0) return in.releaseButton(a.name);
             break;
+        case ScriptAction::Kind::Pointer:
+            in.setMousePosition(a.point);
+            return;
+        case ScriptAction::Kind::Finger:
+            // The device's own fingers: no trace line for each move, as a window's touches have none.
+            if (a.phase == ScriptAction::Phase::Down) {
+                in.touchDown(a.finger, a.point);
+            } else {
+                in.touchMove(a.finger, a.point);
+                if (a.phase != ScriptAction::Phase::Move)
+                    in.feed().touchUp(a.finger, a.phase == ScriptAction::Phase::Cancel);
+            }
+            return;
         case ScriptAction::Kind::Axis:
             if (!in.declaresAxis(a.name)) return missingName(a, "axis");
             in.setAxis(a.name, a.value);
-            trace::emit("input axis " + a.name + "=" + log::concat(a.value));
+            if (!a.quiet) trace::emit("input axis " + a.name + "=" + log::concat(a.value));
             if (a.hold < 0.0) return;
             break;
         case ScriptAction::Kind::Quit:

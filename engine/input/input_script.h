@@ -29,15 +29,23 @@
 namespace ob {
 
 struct ScriptAction {
-    enum class Kind { Tap, Press, Drag, Key, Button, Axis, Quit };
+    /// Pointer and Finger are the devices as they are (a recorded window's mouse and touches), in
+    /// screen pixels; the others name widgets, keys, buttons and axes.
+    enum class Kind { Tap, Press, Drag, Key, Button, Axis, Pointer, Finger, Quit };
+    enum class Phase { Down, Move, Up, Cancel };
     Kind kind = Kind::Tap;
     double at = 0.0;    ///< real seconds from the first frame played
-    double hold = 0.1;  ///< press, key, button: seconds held; axis: < 0 keeps the value
+    double hold = 0.1;  ///< press, key, button: seconds held (key, button: 0 lets go in the same frame);
+                        ///< axis: < 0 keeps the value
     std::string name;   ///< widget, button or axis name
     KeyCode key = KeyCode::None;
-    glm::vec2 by{0.0f};  ///< drag: movement in reference (canvas) pixels
-    double over = 0.2;   ///< drag: seconds
-    float value = 0.0f;  ///< axis value
+    glm::vec2 by{0.0f};     ///< drag: movement in reference (canvas) pixels
+    double over = 0.2;      ///< drag: seconds
+    float value = 0.0f;     ///< axis value
+    glm::vec2 point{0.0f};  ///< pointer, finger: screen pixels, origin bottom-left, y up
+    int finger = 0;         ///< finger: its id
+    Phase phase = Phase::Down;
+    bool quiet = false;  ///< key, button, axis: no `input` trace line (a recorded window's input had none)
     int line = 0;        ///< where it was written, for messages
 };
 

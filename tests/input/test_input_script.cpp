@@ -268,6 +268,12 @@ TEST(InputScriptFile, MistakesNameTheirPlace) {
                   "s.yaml:1:36: value: number 1e39 is out of range for a float"},
              Case{"- {at: 1, drag: A, by: [0, -4e38]}\n",
                   "s.yaml:1:28: by: number -4e38 is out of range for a float"},
+             Case{"- {at: 1, pointer: [1, 2, 3]}\n", "s.yaml:1:20: pointer: expected [x, y]"},
+             Case{"- {at: 1, finger: 0}\n", "s.yaml:1:3: a finger action needs down, move, up or cancel"},
+             Case{"- {at: 1, finger: 0, down: [1, 2], up: [1, 2]}\n",
+                  "s.yaml:1:40: a finger action has one of"},
+             Case{"- {at: 1, finger: -1, up: [1, 2]}\n", "s.yaml:1:19: finger: an id is not negative"},
+             Case{"- {at: 1, tap: A, quiet: true}\n", "s.yaml:1:19: `quiet` does not go with `tap`"},
              Case{"at: 1\n", "s.yaml:1:1: expected a list of actions"},
          }) {
         InputScript script;
