@@ -148,7 +148,7 @@ int runProgram(const std::vector<std::string>& args, const ProgramDef& def) {
             window.width = o.width;
             window.height = o.height;
             window.fullscreen = def.fullscreen;
-            status = ob::runWindowed(engine, window, o.frames, attach(true));
+            status = ob::runWindowed(engine, window, o.frames, attach(true), o.fixedDt);
             if (status != 0) ob::log::error("no window could be opened; try --headless");
         } else if (loadScene()) {
             std::unique_ptr<MenuBot> bot;

@@ -33,11 +33,20 @@ void AppShell::close() {
     window_.reset();
 }
 
-int runWindowed(Engine& engine, const WindowDef& def, long maxFrames, const ShellReady& ready) {
+int runWindowed(Engine& engine, const WindowDef& def, long maxFrames, const ShellReady& ready,
+                double stepSeconds) {
     AppShell shell;
     if (!shell.open(engine, def)) return 1;
     if (ready) ready(shell);
-    for (long n = 0; !engine.quitRequested() && (maxFrames < 0 || n < maxFrames); ++n) engine.frame();
+    for (long n = 0; !engine.quitRequested() && (maxFrames < 0 || n < maxFrames); ++n) {
+        if (stepSeconds > 0.0) {
+            // Repeatable only if a scene read in the background is ready at the same frame.
+            engine.scenes().finishBackgroundRead();
+            engine.stepFrames(1, stepSeconds);
+        } else {
+            engine.frame();
+        }
+    }
     shell.close();
     return 0;
 }
@@ -56,10 +65,13 @@ int runScreenshot(Engine& engine, const std::string& file, int frames, int width
     }
     if (ready) ready(shell);
     auto step = [&] {
-        if (stepSeconds > 0.0)
+        if (stepSeconds > 0.0) {
+            // Repeatable only if a scene read in the background is ready at the same frame.
+            engine.scenes().finishBackgroundRead();
             engine.stepFrames(1, stepSeconds);
-        else
+        } else {
             engine.frame();
+        }
     };
     frames = std::max(1, frames);
     for (int n = 1; n < frames && !engine.quitRequested(); ++n) step();

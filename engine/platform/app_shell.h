@@ -43,8 +43,10 @@ using ShellReady = std::function<void(AppShell&)>;
 
 /// The windowed game: runs engine.frame() until the engine is asked to quit (closing the window does)
 /// or `maxFrames` frames have run (-1: no limit), then closes everything. 0 on a clean exit, 1 when the
-/// window could not be opened.
-int runWindowed(Engine& engine, const WindowDef& def, long maxFrames = -1, const ShellReady& ready = {});
+/// window could not be opened. `stepSeconds` > 0 (--fixed-dt, on the engine's stepped clock): each frame
+/// advances the clock by exactly that much, whatever the real time it took.
+int runWindowed(Engine& engine, const WindowDef& def, long maxFrames = -1, const ShellReady& ready = {},
+                double stepSeconds = 0.0);
 
 /// Renders `frames` frames (at least 1) offscreen at width × height pixels and writes the last one to
 /// `file` as PNG. With stepSeconds > 0 each frame advances the engine's stepped clock by that much

@@ -35,7 +35,7 @@ public:
         /// > 0: the soak: the whole tour again and again (with pauses, restarts and settings changes)
         /// until this many seconds of game clock have passed, then quit at the next menu.
         double soakSeconds = 0.0;
-        double reaction = 0.25;    ///< seconds from seeing a zombie to the first turn toward it
+        double reaction = 0.25;    ///< seconds from seeing a zombie to the first turn toward it (× 0.8..1.8)
         double turnSpeed = 320.0;  ///< degrees per second, at most
         float aimError = 0.35f;    ///< metres off the head when a target is first seen; it settles
     };

@@ -136,4 +136,18 @@ TEST(Screenshot, RunScreenshotWritesThePngOfTheLastFrame) {
     EXPECT_NEAR(engine.time().time, 0.06, 1e-6) << "each frame stepped the clock";
 }
 
+TEST(Windowed, FixedStepsAdvanceTheClockExactlyEachFrame) {
+    // --fixed-dt in a window: game time follows the frames, not the real time they took.
+    ob::Engine engine;
+    engine.useSteppedClock();
+    ob::WindowDef def;
+    def.offscreen = true;
+    def.width = 160;
+    def.height = 90;
+    const int rc = ob::runWindowed(engine, def, 5, {}, 0.02);
+    if (rc != 0) GTEST_SKIP() << "no offscreen GLES 3 context on this machine";
+    EXPECT_EQ(engine.time().frameCount, 5);
+    EXPECT_NEAR(engine.time().time, 0.10, 1e-6);
+}
+
 }  // namespace
