@@ -136,13 +136,27 @@ std::unique_ptr<ScenePlan> Loader::compileScene(std::shared_ptr<yaml::Document> 
         if (!objects->isSequence())
             return done(fail(file, objects->mark(),
                              "objects: expected a sequence of objects, found " + objects->describe()));
-        // Roots only: a first guess that saves most of the regrowth of big scenes.
-        plan->unit.objects.reserve(objects->size());
-        plan->unit.components.reserve(objects->size() * 2);
-        plan->unit.program.instrs.reserve(objects->size() * 8);
-        pending_.reserve(objects->size() * 2);
+        // The size of the file's last plan, else a first guess from its roots: either saves most of
+        // the regrowth of big scenes.
+        SceneSize size{objects->size(), objects->size() * 2, 0, objects->size() * 8, 0, objects->size() * 2};
+        {
+            std::lock_guard lock(cache_.mutex);
+            if (auto last = cache_.sceneSizes.find(file); last != cache_.sceneSizes.end())
+                size = last->second;
+        }
+        Unit& u = plan->unit;
+        u.objects.reserve(size.objects);
+        u.components.reserve(size.components);
+        u.overrides.reserve(size.overrides);
+        u.program.instrs.reserve(size.instrs);
+        u.program.targets.reserve(size.targets);
+        pending_.reserve(size.pending);
         for (const yaml::Node& item : objects->items())
             if (!readObject(c, item, -1, true)) return done(false);
+        size = {u.objects.size(),        u.components.size(),      u.overrides.size(),
+                u.program.instrs.size(), u.program.targets.size(), pending_.size()};
+        std::lock_guard lock(cache_.mutex);
+        cache_.sceneSizes.insert_or_assign(file, size);
     }
     return done(true);
 }

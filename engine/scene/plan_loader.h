@@ -21,6 +21,17 @@ namespace ob::scene {
 template <class Plan>
 using PlanMap = StringMap<std::shared_ptr<const Plan>>;
 
+/// How large a scene's plan came out: its next prepare (a reload) sizes its tables at once, instead of
+/// growing them copy by copy as template instances pour in.
+struct SceneSize {
+    std::size_t objects = 0;
+    std::size_t components = 0;
+    std::size_t overrides = 0;
+    std::size_t instrs = 0;
+    std::size_t targets = 0;
+    std::size_t pending = 0;
+};
+
 /// Plans of assets and templates checked by earlier prepares, shared by every prepare of one source.
 struct PlanCache {
     std::string root;  ///< the assets root directory
@@ -29,6 +40,7 @@ struct PlanCache {
     PlanMap<TemplatePlan> templates;
     std::shared_ptr<const LayerTable> layers;
     std::atomic<std::uint32_t> serials{0};  ///< plans made so far (FilePlan::serial)
+    StringMap<SceneSize> sceneSizes;        ///< by scene file, from its last prepare
 
     template <class Plan>
     PlanMap<Plan>& plans() {
