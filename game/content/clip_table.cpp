@@ -1,4 +1,4 @@
-// The game's 39 synthesised clips: name, channels, length, level, noise seed, generator and a one-line
+// The game's 40 synthesised clips: name, channels, length, level, noise seed, generator and a one-line
 // makeup. Scene data and game code name them by these names ("audio/<name>"); the lengths are what the
 // generators make, so the null device times a clip right without making it.
 #include "engine/audio/clip_recipe.h"
@@ -19,6 +19,8 @@ std::vector<ob::ClipRecipe> gameClipRecipes() {
          "punchy mid blast, 150→48 Hz thump, rattling four-partial action, medium tail"},
         {"shot_smg", 1, 0.32f, 0.9f, 104, shotSmg,
          "short light crack and blast, 210→85 Hz thump, quick tail for rapid fire"},
+        {"shot_tail", 1, 1.1f, 0.8f, 110, shotTail,
+         "what walls return of a shot: dull low-passed blast, a duller repeat 0.13 s on, dying rumble"},
         {"empty_click", 1, 0.16f, 0.7f, 105, emptyClick,
          "dry three-partial metal tick, then the trigger's smaller reset tick"},
         {"reload", 1, 1.35f, 0.8f, 106, reload,

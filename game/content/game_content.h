@@ -1,8 +1,8 @@
 #pragma once
-// The game's content made by code, handed to the engine at start-up: the 39 sound recipes (installed as
+// The game's content made by code, handed to the engine at start-up: the 40 sound recipes (installed as
 // "audio/<name>" clips) and the sprites of the UI atlas. The names are what scene data refers to:
 //
-//   clips:   shot_handgun shot_m14 shot_ak shot_smg empty_click reload equip melee_swing melee_hit
+//   clips:   shot_handgun shot_m14 shot_ak shot_smg shot_tail empty_click reload equip melee_swing melee_hit
 //            zombie_groan_1..3 zombie_bite_1..3 zombie_hurt_1..3
 //            footstep_slow footstep_fast footstep_concrete footstep_metal footstep_wood jump land player_hit
 //            player_death button_click button_complete button_failed wave_start wave_end wave_finish

@@ -10,6 +10,7 @@ using ob::synth::Mono;
 using ob::synth::Noise;
 
 // synth_weapons.cpp
+Mono shotTail(Noise& noise);
 Mono shotHandgun(Noise& noise);
 Mono shotM14(Noise& noise);
 Mono shotAk(Noise& noise);

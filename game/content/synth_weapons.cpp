@@ -57,6 +57,31 @@ Mono shot(const ShotDef& s, Noise& noise) {
 
 }  // namespace
 
+Mono shotTail(Noise& noise) {
+    // What a wall sends back of a shot: no crack, a dull low-passed blast that smears as it travels,
+    // then a softer repeat off the far side and a rumble dying away.
+    const int n = samplesIn(1.1f);
+    Mono out(std::size_t(n), 0.0f);
+    OnePole lp1(900.0f), lp2(900.0f), rumbleLp(260.0f);
+    ExpDecay slap(0.05f), rumble(0.35f);
+    for (int i = 0; i < n; ++i) {
+        const float t = float(i) * kDt;
+        const float rise = t < 0.01f ? t / 0.01f : 1.0f;
+        const float w = noise.white();
+        out[std::size_t(i)] = rise * (0.9f * slap.next() * lp2.lowpass(lp1.lowpass(w)) +
+                                      0.5f * rumble.next() * rumbleLp.lowpass(noise.white()));
+    }
+    thump(out, 0.0f, 90, 45, 0.06f, 0.35f);
+    Mono repeat(out);
+    OnePole repeatLp(600.0f);
+    for (float& e : repeat) e = repeatLp.lowpass(e);
+    mixInto(out, repeat, samplesIn(0.13f), 0.45f);
+    out.resize(std::size_t(n));
+    normalise(out, 0.9f);
+    fadeEdges(out, 0.0f, 0.3f);
+    return out;
+}
+
 Mono shotHandgun(Noise& noise) {
     // 9 mm: sharp and fairly short, the slide clacks right after.
     return shot({.seconds = 0.55f,

@@ -16,6 +16,7 @@
 #include "game/player/minimap.h"
 #include "game/player/player_controls_caller.h"
 #include "game/player/projectiles_pooler.h"
+#include "game/player/street_echo.h"
 #include "game/player/touch_controls.h"
 #include "game/player/vantor_fps_controller.h"
 #include "game/player/weapon_handler.h"
@@ -53,6 +54,7 @@ void registerPlayerTypes() {
     BulletHits::registerType();
     RecoilSpring::registerType();
     WeaponSounds::registerType();
+    StreetEcho::registerType();
     IronSight::registerType();
     ProceduralReload::registerType();
     ProceduralEquipSway::registerType();

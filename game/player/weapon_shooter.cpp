@@ -87,7 +87,12 @@ ob::Routine WeaponShooter::runTween(bool aim) {
     tweenRunning_[aim] = false;
 }
 
-void WeaponShooter::onDisable() { tweenRunning_[0] = tweenRunning_[1] = false; }
+void WeaponShooter::onUpdate() { echoProperties.tick(ob::Engine::current().time().unscaledDeltaTime); }
+
+void WeaponShooter::onDisable() {
+    tweenRunning_[0] = tweenRunning_[1] = false;
+    echoProperties.clear();
+}
 
 void WeaponShooter::Shoot() {
     ::Shoot& s = shooterProperties;
@@ -107,6 +112,8 @@ void WeaponShooter::Shoot() {
     muzzleProperties.EjectShell();
     WeaponRecoil();
     weaponSoundProperties.PlayAudio(weaponSoundProperties.fireSound.get(), true, transform().position());
+    const ob::Camera* cam = weaponCam.get();
+    echoProperties.onShot(cam ? cam->transform().position() : transform().position());
     if (ob::trace::enabled())  // the line is built only when someone reads it: no allocation per shot
         ob::trace::emit("weapon fire " + WeaponName + " ammo " + std::to_string(s.currentAmmo) + "/" +
                         std::to_string(s.totalAmmo));
@@ -195,5 +202,6 @@ void WeaponShooter::registerType() {
         .field("bulletHitProperties", &W::bulletHitProperties)
         .field("recoilProperties", &W::recoilProperties)
         .field("weaponSoundProperties", &W::weaponSoundProperties)
+        .field("echoProperties", &W::echoProperties)
         .field("ironSightProperties", &W::ironSightProperties);
 }

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "game/player/iron_sight.h"
 #include "game/player/player_states.h"
+#include "game/player/street_echo.h"
 #include "game/player/weapon_records.h"
 
 class WeaponHandler;
@@ -27,6 +28,8 @@ public:
     BulletHits bulletHitProperties;
     RecoilSpring recoilProperties;
     WeaponSounds weaponSoundProperties;
+    /// The tail the walls round the shooter send back of each shot.
+    StreetEcho echoProperties;
     IronSight ironSightProperties;
     ob::Ref<WeaponProceduralVantor> _wpv;
     int Weapon_ID = 0;
@@ -34,6 +37,8 @@ public:
 
     void onStart() override;
     void onPhysicsStep() override;
+    /// Plays the echoes whose time has come.
+    void onUpdate() override;
     void onDisable() override;
 
     void Shoot();

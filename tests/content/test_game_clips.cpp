@@ -91,7 +91,8 @@ TEST(GameClips, EveryClipTheGameNamesExists) {
                                          "chase_music",
                                          "footstep_metal",
                                          "footstep_wood",
-                                         "footstep_concrete"};
+                                         "footstep_concrete",
+                                         "shot_tail"};
     for (const char* family : {"zombie_groan_", "zombie_bite_", "zombie_hurt_"})
         for (int v = 1; v <= 3; ++v) expected.push_back(family + std::to_string(v));
     for (const std::string& name : expected) EXPECT_NE(clipNamed(name), nullptr) << name;
