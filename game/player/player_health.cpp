@@ -171,7 +171,7 @@ void VantorFPSController::Die() {
 
     gc_PlayerHealthManager* bar = gc_PlayerHealthManager::Instance.get();
     if (bar) bar->LerpSliders(Health.currentHealth);
-    startRoutine(Health.ShowDamageVignette());
+    if (GraphicsSettings::feedbackEffectsOn()) startRoutine(Health.ShowDamageVignette());
     if (ob::Camera* cam = _camera.get())
         startRoutine(Health.deathVantor.DeathVantorCoroutine(&cam->transform()));
     if (bar) bar->DisableUI();

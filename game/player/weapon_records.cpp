@@ -65,6 +65,13 @@ void MuzzleFlash::EjectShell() {
 
 // --- hits ---
 
+namespace {
+// The marker's flash is a feedback effect, as blood is: the effects setting turns it off.
+void showHitMarker(bool headShot) {
+    if (GraphicsSettings::feedbackEffectsOn()) HitMarker::Show(headShot);
+}
+}  // namespace
+
 void hitInfo::onHit(ob::Transform& t, const glm::vec3& point, const glm::vec3& normal) {
     const ob::GameObject* templ = hitParticle.get();
     if (!templ) return;
@@ -96,7 +103,7 @@ void BulletHits::GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& /*
     if (head) {
         if (ZombieTarget* z = findZombieTarget(c->gameObject()); z && z->dying()) return;
         head->takeHit(1000, push);
-        HitMarker::Show(true);
+        showHitMarker(true);
         if (LevelControl* level = LevelControlInstanceHandler()) {
             // The flag first: the kill effect and the popup's reward belong to this head shot.
             LevelControl::isHeadshot = true;
@@ -107,7 +114,7 @@ void BulletHits::GiveDamage(ob::Collider* c, ob::Transform& t, ob::Transform& /*
         if (z && z->dying()) return;
         const bool wasAlive = body->healthLeft() > 0;
         body->takeHit(damage, push);
-        HitMarker::Show(false);
+        showHitMarker(false);
         // Only the shot that kills pays: a dying zombie takes nothing more.
         if (LevelControl* level = LevelControlInstanceHandler(); level && wasAlive && body->healthLeft() <= 0)
             level->hitEffectFunc();

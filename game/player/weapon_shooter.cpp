@@ -6,6 +6,7 @@
 #include "engine/core/trace.h"
 #include "engine/reflect/registry.h"
 #include "game/extras/inventory.h"
+#include "game/frontend/graphics_settings.h"
 #include "game/player/camera_controller.h"
 #include "game/player/gc_ammo_manager.h"
 #include "game/player/gc_state_manager.h"
@@ -139,7 +140,8 @@ void WeaponShooter::ShootVIARaycast() {
     OnHit(hit);
     const ob::Camera* main = ob::Camera::main();
     CameraController* controller = main ? main->gameObject().getComponent<CameraController>() : nullptr;
-    if (controller && shooterProperties.shakeCamera)
+    // The kick of the view is a feedback effect: the effects setting turns it off.
+    if (controller && shooterProperties.shakeCamera && GraphicsSettings::feedbackEffectsOn())
         startRoutine(CameraController::ShakeCamera(controller, 1.0f / shooterProperties.fireRate,
                                                    shooterProperties.shakeAmount, 0.3f));
 }

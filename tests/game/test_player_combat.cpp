@@ -11,6 +11,7 @@
 #include "game/player/weapon_handler.h"
 #include "game/player/weapon_melee.h"
 #include "game/player/weapon_shooter.h"
+#include "game/screens/hit_marker.h"
 #include "player_fixture.h"
 
 using namespace gametest;
@@ -62,6 +63,75 @@ TEST_F(Combat, ABiteHurtsShakesFlashesAndShowsAnIndicatorThatGoesAway) {
     EXPECT_NE(engine.find("DamageIndicator1"), nullptr) << "so the next hit shows one again";
     frames(240);
     EXPECT_EQ(LevelControl::LevelControlInstance()->playerHealthTxt->text, "75%");
+}
+
+// The feedback in play, and the settings screen's EFFECTS toggle turning it off: a bite shakes the view
+// and reddens the screen's edges; a shot on a zombie kicks the view, sprays blood and flashes the hit
+// marker. With the toggle off none of these shows, while the hit itself still lands.
+TEST_F(Combat, TheEffectsToggleTurnsShakeRedEdgesBloodAndTheHitMarkerOff) {
+    enterLevel();
+    CameraController& view = *player->camController;
+    struct Seen {
+        float shake = 0.0f;  // degrees the view strays from where the look points
+        float red = 0.0f;
+        float marker = 0.0f;
+        bool blood = false;
+    };
+    const auto watch = [&](Seen& seen, int n) {
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            const glm::vec3 look =
+                ob::eulerToQuat({view.currentXRot, view.currentYRot + view.StartingAngle, 0.0f}) *
+                glm::vec3(0, 0, 1);
+            const float d = glm::dot(view.transform().forward(), look);
+            seen.shake = std::max(seen.shake, glm::degrees(std::acos(std::min(1.0f, d))));
+            if (ob::GameObject* edges = engine.find("DamageVignett"))  // the HUD is made anew on a resume
+                seen.red = std::max(seen.red, edges->getComponent<ob::ui::CanvasGroup>()->alpha);
+            if (HitMarker* m = engine.findObjectOfType<HitMarker>())
+                seen.marker = std::max(seen.marker, m->strength());
+            seen.blood = seen.blood || engine.find("BloodHit(Clone)");
+        }
+    };
+    const auto biteAndShoot = [&] {
+        Seen bite, shot;
+        player->Health.OnDamage(5);  // what a zombie's bite calls
+        watch(bite, 40);
+        FixtureZombie& z = zombieAhead(6.0f);
+        input().pressButton("Fire");
+        watch(shot, 1);
+        input().releaseButton("Fire");
+        watch(shot, 30);
+        EXPECT_EQ(z.taken.size(), 1u) << "the shot lands either way";
+        engine.destroy(z.gameObject());
+        frames(60);
+        return std::pair{bite, shot};
+    };
+
+    const auto [bite, shot] = biteAndShoot();
+    EXPECT_GT(bite.shake, 0.08f);
+    EXPECT_GT(bite.red, 0.5f);
+    EXPECT_GT(shot.shake, 0.08f);
+    EXPECT_TRUE(shot.blood);
+    EXPECT_GT(shot.marker, 0.5f);
+
+    press("PauseBtn");
+    ASSERT_TRUE(waitFor("Pause_GUI(Clone)", 1.0));
+    press("SettingsBtn");
+    ASSERT_TRUE(waitFor("Settings_GUI(Clone)", 1.0));
+    press("EffectsToggle");
+    EXPECT_EQ(prefs.getString(PrefKeys::kSettingsEffects), "False");
+    press("CloseBtn");
+    ASSERT_TRUE(waitFor("Pause_GUI(Clone)", 1.0));
+    press("ResumeBtn");
+    ASSERT_TRUE(waitFor("Gameplay_GUI(Clone)", 1.0));
+    frames(60);
+
+    const auto [quietBite, quietShot] = biteAndShoot();
+    EXPECT_LT(quietBite.shake, 0.03f) << "no more than rounding";
+    EXPECT_EQ(quietBite.red, 0.0f);
+    EXPECT_LT(quietShot.shake, 0.03f);
+    EXPECT_FALSE(quietShot.blood);
+    EXPECT_EQ(quietShot.marker, 0.0f);
 }
 
 TEST_F(Combat, AnInvinciblePlayerLosesNothingButStillFeelsTheHit) {
