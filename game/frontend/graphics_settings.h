@@ -1,8 +1,8 @@
 #pragma once
 // Makes the settings screen's graphics and effects choices real: the renderer's quality follows
 // "SettingsGraphics" (High when missing or unknown) and the feedback effects (blood, decals, the view's
-// shake, the red edges, the hit marker) follow "SettingsEffects". Applied when the object starts and whenever a settings listener
-// calls Apply (bound in scene data to the SettingsGraphics and SettingsEffects channels).
+// shake, the red edges, the hit marker) follow "SettingsEffects". Applied when the object starts and whenever
+// a settings listener calls Apply (bound in scene data to the SettingsGraphics and SettingsEffects channels).
 #include "engine/core/component.h"
 
 class GraphicsSettings : public ob::Component {
