@@ -297,7 +297,8 @@ TEST_F(LevelLookSetting, TheHitMarkerFlashesWhiteForABodyHitAndRedForAHeadShot) 
     EXPECT_GT(marker->gameObject().getComponent<ob::ui::RectTransform>()->sizeDelta.x, 50.0f) << "larger";
 }
 
-// A bite shakes the view and reddens the screen's edges; with the effects setting off it does neither.
+// A bite shakes the view and reddens the screen's edges, on screen too; with the effects setting off it
+// does neither.
 TEST_F(LevelLookSetting, ABiteReddensTheEdgesOnlyWhileEffectsAreOn) {
     enterLevel(1);
     auto* player = engine.findObjectOfType<VantorFPSController>();
@@ -305,16 +306,31 @@ TEST_F(LevelLookSetting, ABiteReddensTheEdgesOnlyWhileEffectsAreOn) {
     ASSERT_TRUE(player && edges);
     auto* red = edges->getComponent<ob::ui::CanvasGroup>();
     ASSERT_NE(red, nullptr);
-    const auto peakAfterBite = [&] {
+    // How much redder than green the left edge of the picture is, on average.
+    const auto edgeRedness = [](const ob::Image& shot) {
+        double sum = 0.0;
+        int n = 0;
+        for (int y = kHeight / 4; y < 3 * kHeight / 4; ++y)
+            for (int x = 0; x < 24; ++x, ++n) sum += double(shot.at(x, y)[0]) - double(shot.at(x, y)[1]);
+        return sum / n;
+    };
+    const auto peakAfterBite = [&](const char* name) {
+        const double before = edgeRedness(shoot(std::string(name) + "_before"));
         player->TakeDamageEffect();
         float peak = 0.0f;
-        for (int i = 0; i < 30; ++i, frames(1)) peak = std::max(peak, red->alpha);
+        for (int i = 0; i < 6; ++i, frames(1)) peak = std::max(peak, red->alpha);
+        const double during = edgeRedness(shoot(name));
+        for (int i = 0; i < 24; ++i, frames(1)) peak = std::max(peak, red->alpha);
         frames(60);
-        return peak;
+        return std::pair{peak, during - before};
     };
-    EXPECT_GT(peakAfterBite(), 0.5f);
+    const auto [onAlpha, onRedder] = peakAfterBite("bite_on");
+    EXPECT_GT(onAlpha, 0.5f);
+    EXPECT_GT(onRedder, 40.0) << "the edges go red on screen";
     prefs.setString("SettingsEffects", "False");
-    EXPECT_EQ(peakAfterBite(), 0.0f);
+    const auto [offAlpha, offRedder] = peakAfterBite("bite_off");
+    EXPECT_EQ(offAlpha, 0.0f);
+    EXPECT_LT(std::abs(offRedder), 5.0);
 }
 
 // At night a street lamp's pool lights the ground under it: the street there is brighter than with the
