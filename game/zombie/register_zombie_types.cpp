@@ -37,7 +37,8 @@ void registerRecords() {
     registerRecord<ZombiePatrolBehaviour>("ZombiePatrolBehaviour")
         .field("PatrolPath", &ZombiePatrolBehaviour::PatrolPath)
         .field("PatrolAnimation", &ZombiePatrolBehaviour::PatrolAnimation)
-        .field("PatrolDelay", &ZombiePatrolBehaviour::PatrolDelay);
+        .field("PatrolDelay", &ZombiePatrolBehaviour::PatrolDelay)
+        .field("PatrolSpeed", &ZombiePatrolBehaviour::PatrolSpeed);
     registerRecord<TargetsToDetect>("TargetsToDetect")
         .field("targetTag", &TargetsToDetect::targetTag)
         .field("targetDetectionPriority", &TargetsToDetect::targetDetectionPriority);
@@ -50,6 +51,7 @@ void registerRecords() {
         .field("obstacleMask", &ZombieSightBehaviour::obstacleMask);
     registerRecord<ZombieChaseTargetBehaviour>("ZombieChaseTargetBehaviour")
         .field("chaseAnimation", &ZombieChaseTargetBehaviour::chaseAnimation)
+        .field("chaseSpeed", &ZombieChaseTargetBehaviour::chaseSpeed)
         .field("useHeadTrack", &ZombieChaseTargetBehaviour::useHeadTrack);
     registerRecord<ZombieAttackBehaviour>("ZombieAttackBehaviour")
         .field("AttackDistance", &ZombieAttackBehaviour::AttackDistance)

@@ -246,7 +246,9 @@ void ZedraZombieStateManager::onRootMotion() {
         a->speed = 0.1f;
     } else {
         if (anim) anim->applyRootMotion = true;
-        a->speed = 1.5f;
+        // Each type's pace is its template's: a runner outruns a walker, a crawler drags behind.
+        a->speed = currentZombieState == ZombieStates::Chasing ? chaseBehaviour.chaseSpeed
+                                                               : patrolBehaviour.PatrolSpeed;
     }
 }
 

@@ -58,6 +58,7 @@ struct ZombiePatrolBehaviour {
     ob::Ref<WaypointsPath> PatrolPath;
     float PatrolAnimation = 1.0f;  ///< "Vertical" while patrolling
     float PatrolDelay = 3.0f;      ///< seconds idle before patrolling and at each waypoint
+    float PatrolSpeed = 1.5f;      ///< metres per second the agent walks while patrolling
     bool resetPath = false;
     int currentWaypoint = 0;
     int nextWaypoint = 0;

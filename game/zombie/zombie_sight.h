@@ -51,6 +51,7 @@ struct ZombieChaseTargetBehaviour {
     std::string currentChasingTargetTag;
     ob::Ref<ob::Transform> targetPosition;
     float chaseAnimation = 2.0f;  ///< "Vertical" while chasing
+    float chaseSpeed = 1.5f;      ///< metres per second the agent runs while chasing
     bool useHeadTrack = true;
     ob::Ref<ob::Transform> lastPlayerPosition;
 

@@ -204,6 +204,35 @@ TEST_F(ZombieSenses, FacingAwayItTurnsOnTheSpotAndCrawlsWhileTurning) {
     EXPECT_FLOAT_EQ(z.agent()->speed, 1.5f);
 }
 
+TEST_F(ZombieSenses, EachTypeChasesAtItsTemplatesPace) {
+    ground(40.0f);
+    player({0, 0, 30});
+    LevelControl::isInGamePlayState = true;
+    struct Lane {
+        const char* path;
+        float x;
+        ZedraZombieStateManager* z = nullptr;
+        float closed = 0.0f;
+    };
+    Lane lanes[] = {{"templates/zombies/Zedra", -6.0f},
+                    {"templates/zombies/Runner", -2.0f},
+                    {"templates/zombies/Crawler", 2.0f},
+                    {"templates/zombies/Boss", 6.0f}};
+    for (Lane& l : lanes) l.z = &zombie({l.x, 0, 0}, 0.0f, l.path);  // all facing the player
+    seconds(4.0);
+    for (Lane& l : lanes) {
+        EXPECT_EQ(l.z->currentZombieState, ZombieStates::Chasing) << l.path;
+        l.closed = l.z->transform().position().z;
+    }
+    const float walker = lanes[0].closed, runner = lanes[1].closed, crawler = lanes[2].closed,
+                boss = lanes[3].closed;
+    EXPECT_GT(walker, 4.0f) << "the walker chases at 1.5 m/s";
+    EXPECT_GT(runner, 1.8f * walker) << "the runner closes the distance much faster";
+    EXPECT_LT(crawler, 0.7f * walker) << "the crawler drags behind";
+    EXPECT_LT(boss, walker) << "the boss lumbers";
+    EXPECT_FLOAT_EQ(lanes[2].z->patrolBehaviour.PatrolDelay, 3.0f) << "a type changes only what it lists";
+}
+
 struct AngleCase {
     glm::vec3 to;
     float degrees;
