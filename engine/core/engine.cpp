@@ -92,8 +92,9 @@ void Engine::forEachUpdating(unsigned hook, Fn&& fn) {
     // hook is passed over: most of a crowd's components (body parts, colliders) have none.
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!(liveHooks_[i] & hook)) continue;
         Component* c = live_[i];
-        if (!c || !(c->hooks() & hook) || !c->life().started || !c->life().enabledCalled) continue;
+        if (!c || !c->life().started || !c->life().enabledCalled) continue;
         fn(*c);
     }
 }

@@ -158,6 +158,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // every live object, roots and children
     std::vector<Component*> live_;                      // live components in creation order
+    // Each live_ entry's hook bits, side by side: a pass over a crowd's thousands of components reads
+    // this array and touches only the few that have the hook.
+    std::vector<unsigned> liveHooks_;
     std::vector<RefBase> pendingStart_;
     std::vector<RefBase> pendingDestroy_;
     std::vector<RefBase> pendingComponentDestroy_;

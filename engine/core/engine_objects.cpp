@@ -56,6 +56,7 @@ void Engine::componentAdded(Component& c) {
     c.life().registered = true;
     c.life().liveIndex = live_.size();
     live_.push_back(&c);
+    liveHooks_.push_back(c.hooks());
     refreshComponent(c);
 }
 
@@ -234,7 +235,10 @@ void Engine::destroyComponentNow(Component& c) {
     routines_.cancelInvokes(c);
     if (life.created) callHook(c, &Component::onDestroy, "onDestroy");
     life.destroyed = true;
-    if (life.liveIndex < live_.size() && live_[life.liveIndex] == &c) live_[life.liveIndex] = nullptr;
+    if (life.liveIndex < live_.size() && live_[life.liveIndex] == &c) {
+        live_[life.liveIndex] = nullptr;
+        liveHooks_[life.liveIndex] = 0;
+    }
     listsDirty_ = true;
     auto& list = c.gameObject().components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
@@ -262,8 +266,10 @@ void Engine::destroyNow(GameObject& root) {
             routines_.cancelInvokes(c);
             if (c.life().created && !c.life().destroyed) callHook(c, &Component::onDestroy, "onDestroy");
             c.life().destroyed = true;
-            if (c.life().liveIndex < live_.size() && live_[c.life().liveIndex] == &c)
+            if (c.life().liveIndex < live_.size() && live_[c.life().liveIndex] == &c) {
                 live_[c.life().liveIndex] = nullptr;
+                liveHooks_[c.life().liveIndex] = 0;
+            }
         }
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectDestroyed(*go);
     }
@@ -285,8 +291,16 @@ void Engine::compactLists() {
     listsDirty_ = false;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->engineSlot_ = i;
-    std::erase(live_, nullptr);
-    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->life().liveIndex = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        if (!live_[i]) continue;
+        live_[kept] = live_[i];
+        liveHooks_[kept] = liveHooks_[i];
+        live_[kept]->life().liveIndex = kept;
+        ++kept;
+    }
+    live_.resize(kept);
+    liveHooks_.resize(kept);
 }
 
 void Engine::unloadSceneObjects() {

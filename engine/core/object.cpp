@@ -10,11 +10,6 @@ Object::~Object() {
     if (id_) ObjectTable::instance().remove(*this);
 }
 
-ObjectTable& ObjectTable::instance() {
-    static ObjectTable table;
-    return table;
-}
-
 ObjectId ObjectTable::reserve() { return {slots_.allocate(nullptr)}; }
 
 ObjectId ObjectTable::add(Object& object) {

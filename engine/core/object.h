@@ -32,7 +32,11 @@ private:
 /// Process-wide table of live objects. Single-threaded: only the main thread touches it.
 class ObjectTable {
 public:
-    static ObjectTable& instance();
+    static ObjectTable& instance() {
+        // Inline: every Ref read goes through here.
+        static ObjectTable table;
+        return table;
+    }
 
     /// Gives the object a fresh slot (or the reserved one) and returns its id.
     ObjectId add(Object& object);

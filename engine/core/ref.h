@@ -25,8 +25,11 @@ inline thread_local const CloneRemap* activeRemap = nullptr;
 class RefBase {
 public:
     RefBase() = default;
-    RefBase(const RefBase& o) : id_(detail::activeRemap ? detail::activeRemap->apply(o.id_) : o.id_) {}
-    RefBase& operator=(const RefBase& o) {
+    // noexcept, so vectors of records holding refs move their elements (and their elements' own
+    // vectors with their room) when they grow, instead of copying them.
+    RefBase(const RefBase& o) noexcept
+        : id_(detail::activeRemap ? detail::activeRemap->apply(o.id_) : o.id_) {}
+    RefBase& operator=(const RefBase& o) noexcept {
         id_ = detail::activeRemap ? detail::activeRemap->apply(o.id_) : o.id_;
         return *this;
     }

@@ -50,6 +50,9 @@ bool NavWorld::isValid(NavAgentId id) const { return impl_->slot(id) != nullptr;
 NavAgentId NavWorld::Impl::addAgent(NavMeshAgent& a) {
     AgentSlot s;
     s.owner = Ref<NavMeshAgent>(&a);
+    // Room for the longest tail past a link (and the moved end), made here: agents plan again and
+    // again while they chase, and a step allocates nothing.
+    s.tail.reserve(std::size_t(kMaxCorners) + 1);
     const PoolHandle h = slots.allocate(std::move(s));
     return {serial, h.index, h.generation};
 }

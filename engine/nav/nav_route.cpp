@@ -78,8 +78,6 @@ void tailPastLink(const dtNavMeshQuery& query, const Route& route, int k, const 
     int nc = 0;
     query.findStraightPath(route.start, route.end, route.polys, route.count, corners, flags, refs, &nc,
                            kMaxCorners, 0);
-    // Room for the longest tail at once: agents plan again and again while they chase.
-    tail.reserve(std::size_t(kMaxCorners) + 1);
     int j = 0;
     while (j < nc && !(refs[j] == route.polys[k] && (flags[j] & DT_STRAIGHTPATH_OFFMESH_CONNECTION))) ++j;
     const float* prev = link.start;

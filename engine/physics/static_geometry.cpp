@@ -70,7 +70,10 @@ const StaticBox* StaticGeometry::boxUnder(const glm::vec3& worldPoint, float tol
     const StaticBox* best = nullptr;
     float bestTop = 0.0f;
     for (const StaticBox& b : boxes) {
-        const glm::vec3 p = glm::inverse(eulerToQuat(b.rotation)) * (local - b.center);
+        // Most blocks stand square; turning by the identity changes nothing, so skip making it.
+        const glm::vec3 p = b.rotation == glm::vec3(0.0f)
+                                ? local - b.center
+                                : glm::inverse(eulerToQuat(b.rotation)) * (local - b.center);
         const glm::vec3 half = 0.5f * b.size;
         if (std::fabs(p.x) > half.x || std::fabs(p.z) > half.z || std::fabs(p.y - half.y) > tolerance)
             continue;

@@ -76,6 +76,7 @@ struct ColliderRecord {
     Transform* parent = nullptr;  // compared only, never followed
     Pose local;                   // the primitive's frame relative to its object (rotation, scaled centre)
     std::unique_ptr<btCollisionShape> shape;
+    Prim shapePrim;  // what `shape` was made from
     // Placement: in a body's compound, or loose (a leaf of a query tree), or nowhere (an empty shape).
     // Loose solids are in the Bullet world too; triggers are not (nothing in the simulation meets them).
     BodyRecord* body = nullptr;
@@ -182,8 +183,8 @@ struct Contact {
     bool heardB = false;
 };
 
-/// Gives single objects back from a list of freed ones before asking the heap: contacts in a crowd
-/// begin and end every step, and each would cost a map node. Freed objects stay for the run.
+/// Gives single objects back from a list of freed ones, filled from the heap a block at a time: contacts
+/// in a crowd begin and end every step, and each would cost a map node. Freed objects stay for the run.
 template <class T>
 struct RecyclingAllocator {
     using value_type = T;
@@ -192,13 +193,17 @@ struct RecyclingAllocator {
     RecyclingAllocator(const RecyclingAllocator<U>&) {}
     T* allocate(std::size_t n) {
         static_assert(sizeof(T) >= sizeof(void*));
-        if (n == 1 && freed()) {
-            Free* f = freed();
-            freed() = f->next;
-            return reinterpret_cast<T*>(f);
-        }
         static_assert(alignof(T) <= alignof(std::max_align_t));
-        return static_cast<T*>(::operator new(n * sizeof(T)));
+        if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
+        if (!freed()) {
+            // A block at a time: a crowd closing in adds contacts step after step.
+            constexpr std::size_t kBlock = 64;
+            T* block = static_cast<T*>(::operator new(kBlock * sizeof(T)));
+            for (std::size_t i = kBlock; i-- > 0;) deallocate(block + i, 1);
+        }
+        Free* f = freed();
+        freed() = f->next;
+        return reinterpret_cast<T*>(f);
     }
     void deallocate(T* p, std::size_t n) {
         if (n == 1) {
@@ -259,6 +264,10 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const ComponentType*, bool> ownerTypes;
 
     phys::SlotList<phys::ColliderRecord> colliders;
+    /// Records of removed colliders, shape and all, for the next added ones: a marker or a sensor
+    /// switched off and on again costs no allocation.
+    std::vector<std::unique_ptr<phys::ColliderRecord>> spareColliders;
+    static constexpr std::size_t kSpareColliders = 64;
     phys::SlotList<phys::BodyRecord> bodies;
     phys::SlotList<phys::JointRecord> joints;
     phys::SlotList<phys::LevelRecord> levels;
@@ -289,7 +298,9 @@ struct PhysicsWorld::Impl {
     phys::BodyRecord* bodyFor(Collider& c);
     /// Rebuilds the collider's primitive from its component and puts it where it belongs now.
     void place(phys::ColliderRecord& r);
-    void unplace(phys::ColliderRecord& r);
+    /// Takes the collider out of the trees, the world and its body; `keepShape` leaves its Bullet
+    /// shape for a record put aside to be used again.
+    void unplace(phys::ColliderRecord& r, bool keepShape = false);
     void rebuildBody(phys::BodyRecord& b);
     void addBodyToWorld(phys::BodyRecord& b);
     void removeBodyFromWorld(phys::BodyRecord& b);

@@ -52,6 +52,10 @@ void buildPrim(const ColliderShape& d, const glm::vec3& scale, Prim& prim, Pose&
     }
 }
 
+bool samePrim(const Prim& a, const Prim& b) {
+    return a.kind == b.kind && a.half == b.half && a.radius == b.radius && a.halfSegment == b.halfSegment;
+}
+
 std::unique_ptr<btCollisionShape> makeShape(const Prim& prim) {
     switch (prim.kind) {
         case PrimKind::Box:
@@ -80,6 +84,15 @@ WorldFrame phys::worldFrame(const Transform& t) {
 
 PhysicsWorld::Impl::Impl(Engine& e, const PhysicsConfig& c) : engine(&e), config(c) {
     filter.impl = this;
+    // Made ahead: markers and sensors switched on in play take these instead of the heap.
+    spareColliders.reserve(kSpareColliders);
+    while (spareColliders.size() < kSpareColliders)
+        spareColliders.push_back(std::make_unique<ColliderRecord>());
+    // Room for a crowd's contacts and finds from the start, so steps do not grow them.
+    contactEventsScratch.reserve(1024);
+    endedContactsScratch.reserve(256);
+    triggerScratch.reserve(256);
+    queryScratch.reserve(256);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(toBt(config.gravity));
     world.setForceUpdateAllAabbs(false);
@@ -140,7 +153,13 @@ BodyRecord* PhysicsWorld::Impl::bodyFor(Collider& c) {
 
 void PhysicsWorld::Impl::addCollider(Collider& c) {
     if (tearingDown || record(c)) return;
-    auto r = std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> r;
+    if (spareColliders.empty()) {
+        r = std::make_unique<ColliderRecord>();
+    } else {
+        r = std::move(spareColliders.back());
+        spareColliders.pop_back();
+    }
     r->ref = &c;
     r->character = dynamic_cast<CharacterMotion*>(&c) != nullptr;
     ColliderRecord& rec = *r;
@@ -151,11 +170,19 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
     ColliderRecord* r = record(c);
     if (!r) return;
-    unplace(*r);
-    colliders.take(c.physicsSlot().index);
+    unplace(*r, true);
+    std::unique_ptr<ColliderRecord> gone = colliders.take(c.physicsSlot().index);
     c.physicsSlot().index = -1;
     // Whoever it was touching hears that it left.
     dropContacts(c);
+    if (spareColliders.size() < kSpareColliders) {
+        std::unique_ptr<btCollisionShape> shape = std::move(gone->shape);
+        const Prim made = gone->shapePrim;
+        *gone = ColliderRecord{};
+        gone->shape = std::move(shape);
+        gone->shapePrim = made;
+        spareColliders.push_back(std::move(gone));
+    }
 }
 
 Pose PhysicsWorld::Impl::colliderPose(const ColliderRecord& r) const {
@@ -176,7 +203,10 @@ void PhysicsWorld::Impl::place(ColliderRecord& r) {
     r.trigger = c->isTrigger && !r.character;
     r.parent = c->transform().parent();
     buildPrim(r.desc, r.scale, r.prim, r.local);
-    r.shape = makeShape(r.prim);
+    if (!r.shape || !samePrim(r.shapePrim, r.prim)) {
+        r.shape = makeShape(r.prim);
+        r.shapePrim = r.prim;
+    }
     if (!r.shape) return;  // empty: touches nothing until it has a size
 
     BodyRecord* b = (r.trigger || r.character) ? nullptr : bodyFor(*c);
@@ -234,7 +264,7 @@ void PhysicsWorld::Impl::boundBody(BodyRecord& b) {
     setBounds(solidTree, b.proxy, toGlm(lo), toGlm(hi));
 }
 
-void PhysicsWorld::Impl::unplace(ColliderRecord& r) {
+void PhysicsWorld::Impl::unplace(ColliderRecord& r, bool keepShape) {
     ++treeChanges;
     if (BodyRecord* b = r.body) {
         std::erase(b->children, &r);
@@ -247,7 +277,7 @@ void PhysicsWorld::Impl::unplace(ColliderRecord& r) {
         world.removeCollisionObject(r.object.get());
         r.object.reset();
     }
-    r.shape.reset();
+    if (!keepShape) r.shape.reset();
 }
 
 // --- bodies ---
