@@ -72,7 +72,13 @@ RoutineScheduler::~RoutineScheduler() {
 int RoutineScheduler::start(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return 0;
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state;
+    if (spare_.empty()) {
+        state = std::make_unique<RoutineState>();
+    } else {
+        state = std::move(spare_.back());
+        spare_.pop_back();
+    }
     state->id = nextId_++;
     state->owner.setObject(&owner);
     state->root = h;
@@ -123,11 +129,59 @@ void RoutineScheduler::cancelInvokes(const Component& owner) {
 
 void RoutineScheduler::compact() {
     // A dead routine that is still on the call stack (it stopped itself) is destroyed later.
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) {
-        if (!s->dead || s->running) return false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        std::unique_ptr<RoutineState>& s = routines_[i];
+        if (!s->dead || s->running) {
+            if (kept != i) routines_[kept] = std::move(s);
+            ++kept;
+            continue;
+        }
         if (s->root) s->root.destroy();
-        return true;
-    });
+        if (spare_.size() < kSpareStates) {
+            *s = RoutineState{};
+            spare_.push_back(std::move(s));
+        }
+    }
+    routines_.resize(kept);
+}
+
+namespace {
+
+// Coroutine frames by size class (multiples of 128 bytes up to 4 KB), kept for the run once made.
+constexpr std::size_t kFrameGrain = 128;
+constexpr std::size_t kFrameClasses = 32;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+FreeFrame*& freeFrames(std::size_t cls) {
+    thread_local FreeFrame* lists[kFrameClasses] = {};
+    return lists[cls];
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
+    if (cls == 0 || cls > kFrameClasses) return ::operator new(size);
+    FreeFrame*& head = freeFrames(cls - 1);
+    if (!head) return ::operator new(cls* kFrameGrain);
+    FreeFrame* f = head;
+    head = f->next;
+    return f;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
+    if (cls == 0 || cls > kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = freeFrames(cls - 1);
+    freeFrames(cls - 1) = f;
 }
 
 void RoutineScheduler::resumeDue() {

@@ -53,6 +53,9 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from kept free lists: a zombie starting a crossing allocates nothing.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -101,7 +104,7 @@ inline RoutineWait endOfFrame() { return {RoutineState::Wait::EndOfFrame, 0.0}; 
 /// Owns every running routine and scheduled call; the engine drives it.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    explicit RoutineScheduler(const Time& time) : time_(time) { spare_.reserve(kSpareStates); }
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
 
@@ -121,6 +124,7 @@ public:
 private:
     void resume(RoutineState& s);
     void compact();
+    static constexpr std::size_t kSpareStates = 64;
     struct Invocation {
         RefBase owner;
         double fireAt;
@@ -129,6 +133,7 @@ private:
     };
     const Time& time_;
     std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::vector<std::unique_ptr<RoutineState>> spare_;  // finished records, for the next starts
     std::vector<Invocation> invokes_;
     int nextId_ = 1;
     int depth_ = 0;  // resume() nesting; compaction waits for 0

@@ -26,6 +26,7 @@ struct ColliderShape {
 /// Internal link between a component and its record in the physics world; a copy starts unlinked.
 struct PhysicsSlot {
     int index = -1;
+    bool placedBefore = false;  ///< in the world once already: coming back, it takes a spare record
     PhysicsSlot() = default;
     PhysicsSlot(const PhysicsSlot&) {}
     PhysicsSlot& operator=(const PhysicsSlot&) { return *this; }

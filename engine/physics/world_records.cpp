@@ -84,10 +84,7 @@ WorldFrame phys::worldFrame(const Transform& t) {
 
 PhysicsWorld::Impl::Impl(Engine& e, const PhysicsConfig& c) : engine(&e), config(c) {
     filter.impl = this;
-    // Made ahead: markers and sensors switched on in play take these instead of the heap.
     spareColliders.reserve(kSpareColliders);
-    while (spareColliders.size() < kSpareColliders)
-        spareColliders.push_back(std::make_unique<ColliderRecord>());
     // Room for a crowd's contacts and finds from the start, so steps do not grow them.
     contactEventsScratch.reserve(1024);
     endedContactsScratch.reserve(256);
@@ -154,7 +151,11 @@ BodyRecord* PhysicsWorld::Impl::bodyFor(Collider& c) {
 void PhysicsWorld::Impl::addCollider(Collider& c) {
     if (tearingDown || record(c)) return;
     std::unique_ptr<ColliderRecord> r;
-    if (spareColliders.empty()) {
+    // Only a collider coming back (a marker switched on again) takes a spare, so a level's new ones
+    // leave them for play.
+    const bool again = c.physicsSlot().placedBefore;
+    c.physicsSlot().placedBefore = true;
+    if (!again || spareColliders.empty()) {
         r = std::make_unique<ColliderRecord>();
     } else {
         r = std::move(spareColliders.back());
