@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "engine/core/engine.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/platform/app_shell.h"
@@ -76,10 +77,13 @@ void BM_RenderFrame(benchmark::State& state) {
     engine.stepFrames(30, 1.0 / 60.0);  // emitters fill up, meshes are uploaded
     shell.renderer().waitForGpu();
 
+    const double cpuStart = benchsupport::processCpuMs();
     for (auto _ : state) {
         engine.stepFrames(1, 1.0 / 60.0);
         shell.renderer().waitForGpu();
     }
+    state.counters["cpu_all_ms"] =
+        benchmark::Counter(benchsupport::processCpuMs() - cpuStart, benchmark::Counter::kAvgIterations);
     const ob::RenderStats& s = shell.renderer().stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = double(s.triangles);

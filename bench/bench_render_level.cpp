@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "bench/bench_support.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -115,6 +116,7 @@ void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level) {
         engine.stepFrames(30, 1.0 / 60.0);  // meshes uploaded, the shadow map settled
         shell.renderer().waitForGpu();
         double updateMs = 0, gpuMs = 0;
+        const double cpuStart = benchsupport::processCpuMs();
         for (auto _ : state) {
             gather();
             engine.stepFrames(1, 1.0 / 60.0);
@@ -122,7 +124,9 @@ void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level) {
             updateMs += shell.renderer().stats().updateMs;
             gpuMs += shell.renderer().stats().gpuMs;
         }
+        const double cpuAll = benchsupport::processCpuMs() - cpuStart;
         const ob::RenderStats& s = shell.renderer().stats();
+        state.counters["cpu_all_ms"] = benchmark::Counter(cpuAll, benchmark::Counter::kAvgIterations);
         state.counters["draw_calls"] = s.drawCalls;
         state.counters["triangles"] = double(s.triangles);
         state.counters["zombies"] = double(zombies.size());

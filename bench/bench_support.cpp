@@ -1,5 +1,7 @@
 #include "bench/bench_support.h"
 
+#include <ctime>
+
 #include "engine/core/random.h"
 #include "engine/nav/off_mesh_link.h"
 #include "engine/physics/static_geometry.h"
@@ -13,6 +15,12 @@ void countAllocations(bool on) {
 }
 
 long allocations() { return gAllocations.load(); }
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 namespace {
 void addBox(ob::StaticGeometry& g, glm::vec3 center, glm::vec3 size, bool walkable) {

@@ -14,4 +14,9 @@ long allocations();
 /// and low walls in the streets, two raised yards with ramps, and a few walls with vault links.
 void buildTown(ob::Engine& engine);
 
+/// Milliseconds of CPU the whole process has used, all threads: on the software GL its rasterising
+/// threads do the GPU's work, so this measures a frame's work even when a busy machine stretches the
+/// wall clock.
+double processCpuMs();
+
 }  // namespace benchsupport

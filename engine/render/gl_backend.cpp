@@ -150,8 +150,8 @@ public:
         glDepthMask(GL_TRUE);
         switch (pass.clear) {
             case CameraClearFlags::Sky:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                drawSky(pass, light);
+                glClear(
+                    GL_DEPTH_BUFFER_BIT);  // the sky is drawn after the opaque meshes, where they left room
                 break;
             case CameraClearFlags::SolidColor:
                 glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
@@ -163,7 +163,11 @@ public:
             case CameraClearFlags::Nothing:
                 break;
         }
-        if (!pass.batches.empty()) drawMeshes(pass, light);
+        const bool sky = pass.clear == CameraClearFlags::Sky;
+        if (!pass.batches.empty())
+            drawMeshes(pass, light, sky);
+        else if (sky)
+            drawSky(pass, light);
         drawParticles(pass);
         drawLines(pass);
         glDisable(GL_SCISSOR_TEST);
@@ -269,8 +273,11 @@ private:
         triangles_ += long(m->indexCount / 3) * b.instanceCount;
     }
 
+    // Only where the depth buffer is still clear: at the far plane, behind everything drawn.
     void drawSky(const ViewPass& pass, const SceneLighting& light) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         const SkyProgram& p = programs_.sky;
@@ -287,16 +294,16 @@ private:
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls_;
         ++triangles_;
+        glDepthMask(GL_TRUE);
     }
 
-    void drawMeshes(const ViewPass& pass, const SceneLighting& light) {
+    /// With `sky`, the sky goes in after the opaque batches, before the fading ones blend over it.
+    void drawMeshes(const ViewPass& pass, const SceneLighting& light, bool sky) {
         const LitProgram& p = programs_.lit;
         glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
         glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
-        const float texel = 1.0f / float(std::max(1, resources_.shadowMapSize()));
         glUniform1f(p.normalOffset, 0.04f);
-        glUniform1f(p.shadowTexel, texel);
         glUniform3fv(p.sunDirection, 1, glm::value_ptr(light.sunDirection));
         glUniform3fv(p.sunColor, 1, glm::value_ptr(light.sunColor));
         glUniform1f(p.shadowStrength, light.shadowStrength);
@@ -331,6 +338,12 @@ private:
         uploadInstances(pass.instances);
         bool blending = false;
         for (const DrawBatch& b : pass.batches) {
+            if (b.fade && sky) {
+                drawSky(pass, light);
+                sky = false;
+                glUseProgram(p.id);
+                glEnable(GL_CULL_FACE);
+            }
             if (b.fade != blending) {
                 blending = b.fade;
                 if (blending) {
@@ -346,6 +359,7 @@ private:
         }
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+        if (sky) drawSky(pass, light);
     }
 
     enum class Blend { Cover, Add, Brighten };

@@ -57,7 +57,6 @@ uniform vec2 uFogRange;
 uniform float uFogOn;
 uniform vec3 uCameraPosition;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform float uWindowLights;
 uniform int uPointCount;
 uniform vec4 uPointPositionRange[2];  // xyz, range in metres
@@ -175,12 +174,8 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
 float sunVisibility() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float o = 0.5 * uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z));
-    return s * 0.25;
+    // One linear-filtered compare: the driver blends the four nearest texels' results.
+    return texture(uShadowMap, p);
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -225,7 +220,7 @@ out vec2 vNdc;
 void main() {
     vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
     vNdc = corners[gl_VertexID];
-    gl_Position = vec4(vNdc, 0.0, 1.0);
+    gl_Position = vec4(vNdc, 1.0, 1.0);  // on the far plane
 }
 )";
 
@@ -393,7 +388,6 @@ bool Programs::build() {
     lit.fogOn = u(p, "uFogOn");
     lit.cameraPosition = u(p, "uCameraPosition");
     lit.shadowMap = u(p, "uShadowMap");
-    lit.shadowTexel = u(p, "uShadowTexel");
     lit.windowLights = u(p, "uWindowLights");
     lit.pointCount = u(p, "uPointCount");
     lit.pointPositionRange = u(p, "uPointPositionRange");

@@ -18,7 +18,7 @@ struct LitProgram {
     GLuint id = 0;
     GLint viewProjection, lightViewProjection, normalOffset, sunDirection, sunColor, shadowStrength,
         shadowsOn, ambientSky, ambientGround, fogColor, fogRange, fogOn, cameraPosition, shadowMap,
-        shadowTexel, windowLights, pointCount, pointPositionRange, pointColor;
+        windowLights, pointCount, pointPositionRange, pointColor;
 };
 struct ShadowProgram {
     GLuint id = 0;

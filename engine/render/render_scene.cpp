@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/math.h"
@@ -92,6 +93,23 @@ struct Hasher {
 };
 
 bool sortByMesh(const SceneItem* a, const SceneItem* b) { return a->mesh.index < b->mesh.index; }
+
+// By mesh, so each mesh is one batch, and within a batch the nearest first: what is hidden behind is then
+// rejected by the depth test before its (costly, procedural) shading.
+void sortByMeshNearFirst(std::vector<const SceneItem*>& items, const glm::vec3& eye) {
+    static thread_local std::vector<std::pair<uint64_t, const SceneItem*>> keyed;
+    keyed.clear();
+    for (const SceneItem* item : items) {
+        const glm::vec3 d = item->bounds.center() - eye;
+        // A non-negative float's bits order as the float does.
+        uint32_t bits = 0;
+        const float dist = glm::dot(d, d);
+        std::memcpy(&bits, &dist, sizeof bits);
+        keyed.emplace_back((uint64_t(item->mesh.index) << 32) | bits, item);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < items.size(); ++i) items[i] = keyed[i].second;
+}
 
 void appendBatches(const std::vector<const SceneItem*>& items, bool fade,
                    std::vector<InstanceData>& instances, std::vector<DrawBatch>& batches) {
@@ -343,8 +361,8 @@ void buildViewPass(const SceneFrame& frame, Camera& camera, TextureId target, gl
         ++counts.visible;
         (item.fade ? fading : opaque).push_back(&item);
     }
-    std::stable_sort(opaque.begin(), opaque.end(), sortByMesh);
     const glm::vec3 eye = out.cameraPosition;
+    sortByMeshNearFirst(opaque, eye);
     std::stable_sort(fading.begin(), fading.end(), [&eye](const SceneItem* a, const SceneItem* b) {
         return glm::distance(a->bounds.center(), eye) > glm::distance(b->bounds.center(), eye);
     });
@@ -368,7 +386,8 @@ void buildViewPass(const SceneFrame& frame, Camera& camera, TextureId target, gl
         }
     }
 
-    addLightPools(frame, camera, frustum, reach, out);
+    // Pools and glows belong to a view of the street, not to a map seen from above.
+    if (camera.projection == CameraProjection::Perspective) addLightPools(frame, camera, frustum, reach, out);
     pickPointLights(frame, frustum, out);
 
     if (debugLines) {

@@ -1,5 +1,6 @@
 #include "engine/ui/image.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/log.h"
@@ -44,7 +45,10 @@ void Image::populate(UiDrawList& out, const DrawState& state) {
 
     switch (type) {
         case ImageType::Simple:
-            detail::addSimple(out, state.layout, q, c, tex);
+            if (clearCentre > 0.0f)
+                detail::addFrame(out, state.layout, q, std::min(clearCentre, 0.95f), fadeFromCentre, c, tex);
+            else
+                detail::addSimple(out, state.layout, q, c, tex);
             break;
         case ImageType::Sliced:
             if (plain || s.border == glm::vec4(0.0f))
@@ -73,7 +77,9 @@ void Image::registerType() {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount)
         .field("fillClockwise", &Image::fillClockwise)
-        .field("preserveAspect", &Image::preserveAspect);
+        .field("preserveAspect", &Image::preserveAspect)
+        .field("clearCentre", &Image::clearCentre)
+        .field("fadeFromCentre", &Image::fadeFromCentre);
 }
 
 }  // namespace ob::ui

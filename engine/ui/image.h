@@ -30,6 +30,13 @@ public:
     bool fillClockwise = true;
     /// Simple and Filled: draw the sprite at its own aspect ratio, centred in the rect.
     bool preserveAspect = false;
+    /// Simple: the sprite is clear inside the ellipse of this fraction of the rect's half-size round its
+    /// centre, so that part is not drawn (a full-screen vignette then costs only its edges). 0: drawn
+    /// whole; 0..0.95.
+    float clearCentre = 0.0f;
+    /// With clearCentre: the colour fades in from clear at the ellipse to full at the rect's corners, so
+    /// a plain image (no sprite) makes a vignette without sampling a texture.
+    bool fadeFromCentre = false;
 
     void populate(UiDrawList& out, const DrawState& state) override;
 

@@ -71,6 +71,33 @@ void addSimple(UiDrawList& out, const RectLayout& layout, const SpriteQuad& q, c
     addLocalRect(out, layout, q, q.rect.min, q.rect.max(), c, tex);
 }
 
+void addFrame(UiDrawList& out, const RectLayout& layout, const SpriteQuad& q, float clear, bool fade,
+              const Color& c, TextureId tex) {
+    constexpr int kSteps = 32;  // a multiple of 8: the rect's corners lie on the rays
+    const glm::vec2 centre = q.rect.center(), half = q.rect.size * 0.5f;
+    glm::vec2 inner[kSteps + 1], outer[kSteps + 1];
+    Color rim[kSteps + 1];
+    Color hole = c;
+    if (fade) hole.a = 0.0f;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float a = 6.28318531f * float(i) / float(kSteps);
+        const glm::vec2 d{std::cos(a), std::sin(a)};
+        // The ray in the rect's unit square meets its edge where the larger coordinate reaches 1.
+        const float edge = 1.0f / std::max(std::fabs(d.x), std::fabs(d.y));
+        inner[i] = centre + d * half * clear;
+        outer[i] = centre + d * half * edge;
+        rim[i] = c;
+        if (fade) rim[i].a *= (edge - clear) / (1.41421356f - clear);
+    }
+    static constexpr uint32_t kIdx[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < kSteps; ++i) {
+        const UiVertex v[4] = {vertex(layout, q, inner[i], hole), vertex(layout, q, outer[i], rim[i]),
+                               vertex(layout, q, outer[i + 1], rim[i + 1]),
+                               vertex(layout, q, inner[i + 1], hole)};
+        out.addTriangles(v, 4, kIdx, 6, tex);
+    }
+}
+
 void addSliced(UiDrawList& out, const RectLayout& layout, const SpriteQuad& q, const glm::vec4& border,
                glm::ivec2 spritePx, const Color& c, TextureId tex) {
     const UiRect& r = q.rect;

@@ -17,6 +17,11 @@ struct SpriteQuad {
 };
 
 void addSimple(UiDrawList& out, const RectLayout& layout, const SpriteQuad& q, const Color& c, TextureId tex);
+/// The rect less the ellipse of `clear` (0..1) times its half-size round its centre: a frame whose
+/// inside is a hole, for sprites clear in the middle. 32 quads, exact along the rect's edges. With
+/// `fade`, the colour's alpha rises from 0 at the ellipse to full at the rect's corners.
+void addFrame(UiDrawList& out, const RectLayout& layout, const SpriteQuad& q, float clear, bool fade,
+              const Color& c, TextureId tex);
 void addSliced(UiDrawList& out, const RectLayout& layout, const SpriteQuad& q, const glm::vec4& borderPx,
                glm::ivec2 spritePx, const Color& c, TextureId tex);
 /// amount is clamped to 0..1; 0 adds nothing.

@@ -11,7 +11,7 @@
 //   sprites: circle, panel, button (nine-slice), joystick_ring, joystick_knob,
 //            handgun, m14, ak, smg, axe (weapon icons), star_filled, star_empty, lock,
 //            toggle_on, toggle_off, graphics_on, graphics_off, health_fill, damage_fill,
-//            screen_vignette, damage_vignette, crosshair, hit_indicator, minimap_icon, logo
+//            damage_vignette, crosshair, hit_indicator, minimap_icon, logo
 //            (and the engine's own "white")
 //
 // Clips are 44.1 kHz, 16-bit, mono unless noted, and the same bytes on every run.

@@ -72,12 +72,6 @@ void paintBar(ob::Image& img, Rgba top, Rgba bottom) {
 void paintHealthFill(ob::Image& img) { paintBar(img, {0.95f, 0.27f, 0.2f, 1}, {0.55f, 0.04f, 0.04f, 1}); }
 void paintDamageFill(ob::Image& img) { paintBar(img, {1.0f, 0.9f, 0.6f, 1}, {0.9f, 0.55f, 0.2f, 1}); }
 
-void paintScreenVignette(ob::Image& img) {
-    shadeAll(img, [&img](vec2 p) {
-        return Rgba{0, 0, 0, 0.85f * smooth(0.55f, 1.35f, edgeDistance(img, p))};
-    });
-}
-
 void paintDamageVignette(ob::Image& img) {
     shadeAll(img, [&img](vec2 p) {
         return Rgba{0.75f, 0.0f, 0.0f, 0.95f * smooth(0.35f, 1.3f, edgeDistance(img, p))};
@@ -144,7 +138,6 @@ void addHudSprites(std::vector<ob::ui::SpriteRecipe>& out) {
     out.push_back({"joystick_knob", {128, 128}, {}, paintJoystickKnob});
     out.push_back({"health_fill", {128, 32}, {}, paintHealthFill});
     out.push_back({"damage_fill", {128, 32}, {}, paintDamageFill});
-    out.push_back({"screen_vignette", {256, 256}, {}, paintScreenVignette});
     out.push_back({"damage_vignette", {256, 256}, {}, paintDamageVignette});
     out.push_back({"crosshair", {64, 64}, {}, paintCrosshair});
     out.push_back({"hit_indicator", {128, 64}, {}, paintHitIndicator});

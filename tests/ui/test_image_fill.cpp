@@ -116,6 +116,29 @@ TEST_F(ImageFillTest, RadialFillOfAWideRectFollowsItsEdges) {
     EXPECT_FALSE(covers(list, {445, 405}));
 }
 
+// A vignette clear in its middle is drawn as a frame: the ellipse inside is left out, the edges and the
+// corners are all there.
+TEST_F(ImageFillTest, AClearCentreIsLeftOutAndTheEdgesStay) {
+    image->transform().gameObject().getComponent<ob::ui::RectTransform>()->sizeDelta = {400, 100};
+    image->type = ImageType::Simple;
+    image->clearCentre = 0.6f;
+    const ob::UiDrawList list = draw();
+    const float ellipse = 3.14159265f * 0.6f * 0.6f * 200 * 50;
+    EXPECT_NEAR(coveredArea(list), 400 * 100 - ellipse, 0.01f * ellipse) << "the rect less the ellipse";
+    EXPECT_FALSE(covers(list, {640, 360})) << "the middle";
+    EXPECT_FALSE(covers(list, {640 + 110, 360})) << "inside the ellipse along the long axis";
+    for (glm::vec2 p : {glm::vec2{442, 312}, glm::vec2{838, 408}, glm::vec2{640, 409}, glm::vec2{839, 360}})
+        EXPECT_TRUE(covers(list, p)) << p.x << ", " << p.y;
+
+    // Fading in: clear at the ellipse, the full colour only at the corners.
+    image->fadeFromCentre = true;
+    float least = 1.0f, most = 0.0f;
+    for (const ob::UiVertex& v : draw().vertices)
+        least = std::min(least, v.color.a), most = std::max(most, v.color.a);
+    EXPECT_EQ(least, 0.0f);
+    EXPECT_NEAR(most, image->color.a, 1e-4f);
+}
+
 TEST_F(ImageFillTest, SlicedButtonsKeepTheirCornersAtAnyWidth) {
     obtest::useTestSprites();
     const ob::ui::Sprite* sprite = ob::ui::SpriteAtlas::instance().find("button");
