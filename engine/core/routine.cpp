@@ -167,7 +167,17 @@ void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
     if (cls == 0 || cls > kFrameClasses) return ::operator new(size);
     FreeFrame*& head = freeFrames(cls - 1);
-    if (!head) return ::operator new(cls* kFrameGrain);
+    if (!head) {
+        // A few at a time: a horde reaching a wall starts crossing after crossing.
+        constexpr std::size_t kFramesAtOnce = 8;
+        const std::size_t bytes = cls * kFrameGrain;
+        auto* block = static_cast<unsigned char*>(::operator new(kFramesAtOnce* bytes));
+        for (std::size_t i = kFramesAtOnce; i-- > 0;) {
+            auto* free = reinterpret_cast<FreeFrame*>(block + i * bytes);
+            free->next = head;
+            head = free;
+        }
+    }
     FreeFrame* f = head;
     head = f->next;
     return f;
