@@ -28,6 +28,9 @@ constexpr double kRetapAfter = 1.0;   // a tap that changed nothing is tried aga
 constexpr double kButtonWait = 8.0;   // give up when a button stays missing or covered this long
 constexpr double kScreenWait = 60.0;  // ... or a screen with nothing to tap stays up this long
 constexpr double kRoundWait = 300.0;  // a level or wave not over after this long is lost
+// ... and so is one where it has neither fired nor killed for this long: stuck, as a player would say,
+// on a zombie it cannot reach or see (behind a barricade) or a wave that is not let out; he restarts.
+constexpr double kNoProgressWait = 60.0;
 constexpr double kSensePeriod = 0.2;  // how often the bot looks around (periodic, like the zombies' sight)
 constexpr float kSightRange = 40.0f;
 // A player sees what is on the screen: about the camera's half width each side of the view.
@@ -168,8 +171,9 @@ void PlayerBot::onScreen(ob::GameObject* screen, double now) {
 void PlayerBot::startRound(double now) {
     inRound_ = true;
     fightTapped_ = false;
-    roundStart_ = now;
+    roundStart_ = lastProgress_ = now;
     tally_.restart();
+    shotsSeen_ = killsSeen_ = 0;
     kitsUsed_ = 0;
     target_ = {};
     route_.clear();
@@ -312,7 +316,12 @@ void PlayerBot::act(double now) {
                 engine_.time().timeScale() > 0.0f && onScreen > 0.1 && (!survival || fightTapped_))
                 startRound(now);
             if (inRound_) {
-                if (now - roundStart_ > kRoundWait) {
+                if (tally_.shots != shotsSeen_ || tally_.kills != killsSeen_) {
+                    shotsSeen_ = tally_.shots;
+                    killsSeen_ = tally_.kills;
+                    lastProgress_ = now;
+                }
+                if (now - roundStart_ > kRoundWait || now - lastProgress_ > kNoProgressWait) {
                     // Too long: given up, through the pause screen.
                     endRound(false, now);
                     abandon_ = true;

@@ -102,6 +102,8 @@ private:
     bool fightTapped_ = false;  // survival: the wave banner's FIGHT! was tapped  // a round given up: leave
                                 // it through the pause screen
     double roundStart_ = 0.0;
+    double lastProgress_ = 0.0;  // the last shot or kill of the round
+    int shotsSeen_ = 0, killsSeen_ = 0;
     double nextPause_ = 0.0;  // soak: when the next pause comes
     int pauses_ = 0;
     bool settingsSeen_ = false;  // this pause went to the settings already
