@@ -355,6 +355,8 @@ void PlayerBot::act(double now) {
     if (lastTap_ < 0.0 || now - lastTap_ >= kRetapAfter) {
         if (tap(button)) {
             lastTap_ = now;
+            // The soak's restart from the pause: the level starts over, and so do its figures.
+            if (name == "Pause_GUI" && std::string_view(button) == "RestartBtn") inRound_ = false;
             // FIGHT!: the wave on the banner is the one fought next.
             if (name == "SurvivalWaveNum_GUI") {
                 fightTapped_ = true;
