@@ -18,6 +18,7 @@
 #include "engine/core/random.h"
 #include "engine/core/trace.h"
 #include "engine/platform/app_shell.h"
+#include "engine/platform/package_file_reader.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_path.h"
 #include "engine/prefs/sqlite_pref_store.h"
@@ -76,6 +77,8 @@ int runProgram(const std::vector<std::string>& args, const ProgramDef& def) {
     }
     ob::log::setLevel(o.logLevel);
     ob::trace::setEnabled(o.trace);
+    // Data files through SDL's file interface: on a phone it reads the package's assets in place.
+    ob::setFileReader(&ob::packageFileReader());
     if (o.seedSet) ob::seedGameRandom(o.seed);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

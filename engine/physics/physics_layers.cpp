@@ -1,7 +1,6 @@
 #include "engine/physics/physics_layers.h"
 
-#include <filesystem>
-
+#include "engine/core/file_reader.h"
 #include "engine/scene/layer_table.h"
 #include "engine/scene/yaml_document.h"
 
@@ -23,8 +22,7 @@ void PhysicsLayers::reset() {
 }
 
 bool PhysicsLayers::loadFile(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return true;
+    if (!fileReader().isFile(path)) return true;
     scene::LayerTable names;
     if (!scene::readLayerTable(path, names, error)) return false;
     yaml::Document doc;

@@ -1,7 +1,6 @@
 // The build list (assets/scenes/build.yaml) and the one-call start-up.
-#include <filesystem>
-
 #include "engine/core/engine.h"
+#include "engine/core/file_reader.h"
 #include "engine/scene/asset_path.h"
 #include "engine/scene/yaml_document.h"
 #include "engine/scene/yaml_scene_source.h"
@@ -49,8 +48,7 @@ bool loadBuildList(Engine& engine, const std::string& assetsRoot, std::string& e
         if (!scene::checkAssetPath(path->text(), why))
             return fail(path->mark(), "scene path \"" + std::string(path->text()) + "\" " + why);
         const std::string full = assetsRoot + "/" + std::string(path->text()) + ".yaml";
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(full, ec))
+        if (!fileReader().isFile(full))
             return fail(path->mark(),
                         "scene file not found: " + std::string(path->text()) + " (looked for " + full + ")");
         engine.scenes().addScene(std::string(name->text()), full);
@@ -61,8 +59,7 @@ bool loadBuildList(Engine& engine, const std::string& assetsRoot, std::string& e
 bool loadStartupScene(Engine& engine, YamlSceneSource& source, const std::string& scenePath,
                       std::string& error) {
     engine.scenes().setSource(&source);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(buildListFile(source.assetsRoot()), ec) &&
+    if (fileReader().isFile(buildListFile(source.assetsRoot())) &&
         !loadBuildList(engine, source.assetsRoot(), error))
         return false;
     std::string path = scenePath;

@@ -1,7 +1,6 @@
 #include "engine/scene/layer_table.h"
 
-#include <filesystem>
-
+#include "engine/core/file_reader.h"
 #include "engine/scene/yaml_document.h"
 
 namespace ob::scene {
@@ -30,8 +29,7 @@ std::string LayerTable::list() const {
 
 bool readLayerTable(const std::string& file, LayerTable& out, std::string& error) {
     out = LayerTable{};
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return true;
+    if (!fileReader().isFile(file)) return true;
     yaml::Document doc;
     if (!yaml::parseYamlFile(file, doc, error)) return false;
     yaml::ErrorSink errors(file, error);

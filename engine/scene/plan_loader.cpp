@@ -3,10 +3,10 @@
 #include "engine/scene/plan_loader.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory_resource>
 #include <vector>
 
+#include "engine/core/file_reader.h"
 #include "engine/scene/asset_path.h"
 
 namespace ob::scene {
@@ -17,10 +17,7 @@ std::string_view lastSegment(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool fileExists(const std::string& file) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec);
-}
+bool fileExists(const std::string& file) { return fileReader().isFile(file); }
 
 }  // namespace
 

@@ -3,17 +3,15 @@
 #include <yaml.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <type_traits>
 #include <unordered_set>
+
+#include "engine/core/file_reader.h"
 
 namespace ob::yaml {
 
@@ -403,42 +401,23 @@ bool parseYaml(std::string_view text, const std::string& fileName, Document& out
 }
 
 bool parseYamlFile(const std::string& path, Document& out, ParseError& err, const Limits& limits) {
-    namespace fs = std::filesystem;
     auto refuse = [&](std::string why) {
         err = ParseError{path, Mark{}, std::move(why)};
         out = Document{};
         return false;
     };
-    auto osError = [&](const std::error_code& ec) { return refuse("cannot read the file: " + ec.message()); };
-    // Checked before opening: opening a pipe blocks, and reading /dev/zero never ends.
-    std::error_code ec;
-    fs::file_status status = fs::status(path, ec);
-    if (ec) return osError(ec);
-    if (!fs::is_regular_file(status)) return refuse("cannot read the file: it is not a regular file");
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) return osError(ec);
-    if (size > limits.maxBytes) return refuse(tooLarge(std::size_t(size), limits));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return osError(std::error_code(errno, std::generic_category()));
     std::string text;
-    // One byte more than the size tells the end apart from a file that grew since; growth is read in
-    // chunks, still within the limit.
-    std::size_t want = std::size_t(size) + 1;
-    for (;;) {
-        std::size_t used = text.size();
-        text.resize(used + want);
-        std::size_t n = std::fread(text.data() + used, 1, want, f);
-        text.resize(used + n);
-        if (n < want) break;
-        if (text.size() > limits.maxBytes) {
-            std::fclose(f);
-            return refuse(tooLarge(text.size(), limits));
-        }
-        want = 64 * 1024;
+    const FileRead got = fileReader().read(path, text, limits.maxBytes);
+    switch (got.status) {
+        case FileReadStatus::Ok:
+            break;
+        case FileReadStatus::NotAFile:
+            return refuse("cannot read the file: it is not a regular file");
+        case FileReadStatus::TooLarge:
+            return refuse(tooLarge(got.size, limits));
+        case FileReadStatus::Failed:
+            return refuse("cannot read the file: " + got.reason);
     }
-    int readError = std::ferror(f) ? (errno ? errno : EIO) : 0;
-    std::fclose(f);
-    if (readError) return osError(std::error_code(readError, std::generic_category()));
     return parseYaml(text, path, out, err, limits);
 }
 

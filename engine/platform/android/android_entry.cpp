@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <jni.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/log.h"
-#include "engine/platform/package_assets.h"
 
 // SDL's Android calls; its headers declare them only when building for Android, and only an Android
 // build links this file into the app.
@@ -34,14 +36,13 @@ int runApp(int argc, char** argv, const GameMain& gameMain) {
         return 1;
     }
     const std::string home(storage);
-    std::string error;
-    if (!copyPackageAssets("", home + "/assets", error)) {
-        log::error("android: the package's assets could not be copied: ", error);
-        return 1;
-    }
+    // The game reads its assets from the package in place, at "assets/..." (the default assets folder;
+    // the APK holds them under assets/assets/). SDL looks in the app's storage first for a relative
+    // path, so the copy that earlier builds made there would hide the package's files: it goes.
+    std::error_code ec;
+    std::filesystem::remove_all(home + "/assets", ec);
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    args.insert(args.end(),
-                {"--assets", home + "/assets", "--prefs", home + "/prefs.sqlite", "--font", kSystemFont});
+    args.insert(args.end(), {"--prefs", home + "/prefs.sqlite", "--font", kSystemFont});
     AndroidPlatform platform(vm);
     return gameMain(args, platform);
 }

@@ -12,10 +12,9 @@ namespace ob::android {
 using GameMain = std::function<int(const std::vector<std::string>& args, AndroidPlatform& platform)>;
 
 /// Sets SDL's Android hints (the back button comes as a key, which the game reads as back or pause),
-/// copies the package's assets into the app's storage on the first start of a build, makes the Android
-/// layer over the activity's Java VM and runs `gameMain` with the command line SDL passed plus
-/// --assets, --prefs and --font for the phone. 1 (logged) when there is no VM or the assets cannot be
-/// copied.
+/// makes the Android layer over the activity's Java VM and runs `gameMain` with the command line SDL
+/// passed plus --prefs and --font for the phone; the assets are read from the package in place, at the
+/// default assets folder "assets". 1 (logged) when there is no VM or no app storage.
 int runApp(int argc, char** argv, const GameMain& gameMain);
 
 }  // namespace ob::android
