@@ -8,12 +8,28 @@
 
 namespace ob {
 
-const std::shared_ptr<const PcmBuffer>& PcmSource::get() {
-    std::call_once(once_, [this] {
-        pcm_ = make_();
-        make_ = nullptr;
-    });
+std::shared_ptr<const PcmBuffer> PcmSource::get() {
+    std::lock_guard lock(mutex_);
+    if (!pcm_) pcm_ = make_();
     return pcm_;
+}
+
+void PcmSource::make() {
+    std::lock_guard lock(mutex_);
+    if (!pcm_) pcm_ = make_();
+}
+
+bool PcmSource::made() const {
+    std::lock_guard lock(mutex_);
+    return pcm_ != nullptr;
+}
+
+std::size_t PcmSource::release() {
+    std::lock_guard lock(mutex_);
+    if (!pcm_ || pcm_.use_count() > 1) return 0;
+    const std::size_t bytes = pcm_->samples.capacity() * sizeof(int16_t);
+    pcm_.reset();
+    return bytes;
 }
 
 AudioClip::AudioClip(std::shared_ptr<const PcmBuffer> pcm) : pcm_(std::move(pcm)) {

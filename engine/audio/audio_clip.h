@@ -27,15 +27,23 @@ struct PcmBuffer {
     float seconds() const { return sampleRate > 0 ? float(frames()) / float(sampleRate) : 0.0f; }
 };
 
-/// Samples made once, by the first thread that asks; a second asker waits for them.
+/// Samples made by the first thread that asks (a second asker waits for them), and made again after a
+/// release.
 class PcmSource {
 public:
     explicit PcmSource(std::function<std::shared_ptr<const PcmBuffer>()> make) : make_(std::move(make)) {}
-    /// The samples, made now when nobody has made them yet. Any thread.
-    const std::shared_ptr<const PcmBuffer>& get();
+    /// The samples, made now when they are not there. Any thread.
+    std::shared_ptr<const PcmBuffer> get();
+    /// Makes the samples now when they are not there, without holding on to them (the baker). Any thread.
+    void make();
+    /// Whether the samples are there now. Any thread.
+    bool made() const;
+    /// Drops the samples unless someone else holds them (a voice, a device's copy), waiting for them
+    /// if they are being made; the bytes let go (0 when kept). Any thread.
+    std::size_t release();
 
 private:
-    std::once_flag once_;
+    mutable std::mutex mutex_;
     std::function<std::shared_ptr<const PcmBuffer>()> make_;
     std::shared_ptr<const PcmBuffer> pcm_;
 };
@@ -70,7 +78,7 @@ public:
     int frequency() const { return rate_; }
     bool empty() const { return frames_ == 0; }
     /// The shared samples (null for an empty clip), made here if they are still to be made.
-    const std::shared_ptr<const PcmBuffer>& pcm() const { return source_ ? source_->get() : pcm_; }
+    std::shared_ptr<const PcmBuffer> pcm() const { return source_ ? source_->get() : pcm_; }
     /// What makes the samples of a clip made on first use; null for the others.
     const std::shared_ptr<PcmSource>& source() const { return source_; }
 

@@ -73,6 +73,9 @@ public:
     virtual bool render(float* /*out*/, int /*frames*/) { return false; }
     /// Output rate in Hz (loopback), 0 when unknown.
     virtual int sampleRate() const { return 0; }
+    /// Low memory: frees the device's copies of samples no allocated voice uses; the bytes let go. A
+    /// later start copies them again.
+    virtual std::size_t releaseIdleBuffers() { return 0; }
     /// Voices allocated right now (playing, paused or finished but not yet freed).
     virtual int voiceCount() const = 0;
     /// What each playing voice sounds like at the listener, appended to `out`; only the null device

@@ -56,6 +56,7 @@ AudioSystem::AudioSystem(Engine& engine, const AudioDef& def)
     setMasterVolume(def.masterVolume);
     if (def.installClips) {
         std::vector<std::shared_ptr<PcmSource>> sources = installClipLibrary(engine_.assets());
+        clipSources_ = sources;
         if (kind_ != AudioDeviceKind::Null) toBake_ = std::move(sources);  // the null device only times them
     }
     systems().push_back(this);
@@ -90,6 +91,14 @@ std::vector<HeardVoice> AudioSystem::heard() const {
     std::vector<HeardVoice> out;
     device_->heard(out);
     return out;
+}
+
+void AudioSystem::releaseMemory(Engine&, MemoryReleased& released) {
+    // No more making ahead: the baker would make again what goes here. Clips are made on first play.
+    baker_.reset();
+    toBake_.clear();
+    released.bytes += device_->releaseIdleBuffers();
+    for (const std::shared_ptr<PcmSource>& source : clipSources_) released.bytes += source->release();
 }
 
 void AudioSystem::render(Engine& engine) {

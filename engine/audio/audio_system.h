@@ -78,6 +78,10 @@ public:
     /// The frame step: counts time on the null device, follows the listener, updates every playing
     /// source and frees what has finished.
     void render(Engine& engine) override;
+    /// Low memory: the synthesised clips' samples that no voice is playing, and the device's copies of
+    /// them, go, and the background making of the others stops; a clip played later is made again on
+    /// the spot, on the main thread.
+    void releaseMemory(Engine& engine, MemoryReleased& released) override;
 
 private:
     friend class AudioSource;
@@ -99,6 +103,7 @@ private:
     Engine& engine_;
     uint64_t serial_;
     std::vector<std::shared_ptr<PcmSource>> toBake_;
+    std::vector<std::shared_ptr<PcmSource>> clipSources_;  // every installed clip's, for releaseMemory
     unsigned bakeThreads_;
     std::unique_ptr<ClipBaker> baker_;
     long framesRendered_ = 0;

@@ -7,7 +7,7 @@ namespace ob {
 ClipBaker::ClipBaker(std::vector<std::shared_ptr<PcmSource>> sources, unsigned threads)
     : sources_(std::move(sources)), next_(int(sources_.size())) {
     auto work = [this] {
-        for (int i = --next_; i >= 0 && !stop_; i = --next_) sources_[std::size_t(i)]->get();
+        for (int i = --next_; i >= 0 && !stop_; i = --next_) sources_[std::size_t(i)]->make();
     };
     const unsigned count = std::min<unsigned>(std::clamp(threads, 1u, 4u), unsigned(sources_.size()));
     for (unsigned t = 0; t < count; ++t) threads_.emplace_back(work);

@@ -5,6 +5,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,7 +47,7 @@ public:
 
     VoiceId start(const AudioClip& clip, const VoiceParams& params) override {
         if (clip.empty()) return 0;
-        const std::shared_ptr<const PcmBuffer>& pcm = clip.pcm();
+        const std::shared_ptr<const PcmBuffer> pcm = clip.pcm();
         if (!pcm || pcm->frames() == 0) return 0;
         makeCurrent();
         const ALuint buffer = bufferFor(pcm);
@@ -124,6 +125,27 @@ public:
 
     int sampleRate() const override { return rate_; }
     int voiceCount() const override { return int(voices_.liveCount()); }
+
+    std::size_t releaseIdleBuffers() override {
+        makeCurrent();
+        // A stopped source keeps its buffer attached, and an attached buffer cannot be deleted.
+        for (ALuint source : idle_) alSourcei(source, AL_BUFFER, 0);
+        std::vector<ALuint> inUse;
+        voices_.forEach([&inUse](const Voice& v) {
+            ALint buffer = 0;
+            alGetSourcei(v.source, AL_BUFFER, &buffer);
+            inUse.push_back(ALuint(buffer));
+        });
+        std::size_t bytes = 0;
+        std::erase_if(buffers_, [&](auto& entry) {
+            const Buffer& b = entry.second;
+            if (std::find(inUse.begin(), inUse.end(), b.id) != inUse.end()) return false;
+            alDeleteBuffers(1, &b.id);
+            bytes += b.keep->samples.size() * sizeof(int16_t);
+            return true;
+        });
+        return bytes;
+    }
 
 private:
     struct Voice {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/component_type.h"
+#include "engine/core/memory_release.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 
@@ -51,6 +52,8 @@ public:
     virtual void onRootMotion() {}
     virtual void onIKPass(int /*layer*/) {}
     virtual void onAppPause(bool /*paused*/) {}
+    /// Low memory: drop what can be made again (adding what went to `released`); the object stays usable.
+    virtual void onLowMemory(MemoryReleased& /*released*/) {}
 
     // --- routines owned by this component ---
     /// Starts a coroutine at once; it runs until its first wait. It stops when this component's object

@@ -194,4 +194,24 @@ void Engine::sendAppPause(bool paused) {
     }
 }
 
+MemoryReleased Engine::releaseMemory() {
+    MemoryReleased released;
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i]) systems_[i]->releaseMemory(*this, released);
+    if (SceneSource* source = scenes_.source()) source->releaseMemory(released);
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c || !c->life().enabledCalled) continue;
+        try {
+            c->onLowMemory(released);
+        } catch (const std::exception& e) {
+            log::error(c->typeName(), ".onLowMemory failed: ", e.what());
+        }
+    }
+    log::info("low memory: released ", (released.bytes + 1023) / 1024, " KiB and ", released.files,
+              " cached files");
+    return released;
+}
+
 }  // namespace ob

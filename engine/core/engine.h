@@ -41,6 +41,8 @@ public:
     virtual void animate(Engine&, float /*dt*/) {}      ///< step 7
     virtual void render(Engine&) {}                     ///< step 9
     virtual void objectDestroyed(GameObject&) {}        ///< step 11, before the object is freed
+    /// Low memory: drop caches that can be rebuilt (not what is in use), adding what went to `released`.
+    virtual void releaseMemory(Engine&, MemoryReleased& /*released*/) {}
 };
 
 class Engine {
@@ -70,6 +72,9 @@ public:
     void removeSystem(EngineSystem* system);
     /// Focus lost (true) or regained (false): every live enabled component hears onAppPause.
     void sendAppPause(bool paused);
+    /// Low memory (the platform's warning): every system, the scene source and every live enabled
+    /// component drop what they can make again; logs one "low memory: ..." line and returns the total.
+    MemoryReleased releaseMemory();
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
 

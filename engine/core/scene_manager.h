@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/memory_release.h"
+
 namespace ob {
 
 class Engine;
@@ -27,6 +29,8 @@ public:
     virtual std::unique_ptr<PreparedScene> prepare(const std::string& path, std::string& error) = 0;
     /// Main thread: makes the prepared scene's objects live in the engine.
     virtual bool build(PreparedScene& scene, Engine& engine, std::string& error) = 0;
+    /// Low memory: drop cached file reads that a later load can redo. Main thread.
+    virtual void releaseMemory(MemoryReleased& /*released*/) {}
 };
 
 struct SceneInfo {
@@ -58,6 +62,7 @@ public:
 
     /// The source must outlive the loads it serves; changing it waits for a worker still reading.
     void setSource(SceneSource* source);
+    SceneSource* source() const { return source_; }
     /// The build list: scenes in build-index order. Returns the new scene's build index.
     int addScene(const std::string& name, const std::string& path);
     const std::vector<SceneInfo>& buildList() const { return scenes_; }

@@ -41,7 +41,8 @@ public:
                     (ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory)).message()};
         }
         const Sint64 size = SDL_RWsize(rw.get());
-        if (size > 0 && std::uint64_t(size) > maxBytes) return {FileReadStatus::TooLarge, std::size_t(size), {}};
+        if (size > 0 && std::uint64_t(size) > maxBytes)
+            return {FileReadStatus::TooLarge, std::size_t(size), {}};
         // Reads on past the size it gave (a file that grew since, or a stream of unknown size), but never
         // beyond the limit.
         std::size_t want = size > 0 ? std::size_t(size) + 1 : 64 * 1024;

@@ -59,6 +59,9 @@ void PlatformSystem::handleEvent(Engine& engine, const void* event) {
         case SDL_APP_DIDENTERFOREGROUND:
             background_ = false;
             break;
+        case SDL_APP_LOWMEMORY:
+            engine.releaseMemory();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:

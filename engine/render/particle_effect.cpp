@@ -123,6 +123,15 @@ void ParticleEffect::onDisable() {
     particles_.clear();
 }
 
+void ParticleEffect::onLowMemory(MemoryReleased& released) {
+    const std::size_t before = particles_.capacity();
+    if (isStopped())
+        std::vector<Particle>().swap(particles_);
+    else
+        particles_.shrink_to_fit();
+    released.bytes += (before - particles_.capacity()) * sizeof(Particle);
+}
+
 void ParticleEffect::onUpdate() {
     simulate(gameObject().engine() ? gameObject().engine()->time().deltaTime : 0.0f);
     if (destroyOnFinish && played_ && !finished_ && isStopped()) {

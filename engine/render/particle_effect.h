@@ -78,6 +78,8 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onUpdate() override;
+    /// A stopped effect gives its particle storage back; a playing one keeps what is alive.
+    void onLowMemory(MemoryReleased& released) override;
 
     static void registerType();
 

@@ -25,11 +25,28 @@ std::string YamlSceneSource::filePath(const std::string& path) const {
     return cache_->root + "/" + path + ".yaml";
 }
 
+// Counts a running load for releaseMemory, from before its first look into the cache.
+struct YamlSceneSource::Reading {
+    explicit Reading(std::atomic<int>& count) : count_(count) { ++count_; }
+    ~Reading() { --count_; }
+    Reading(const Reading&) = delete;
+    std::atomic<int>& count_;
+};
+
+void YamlSceneSource::releaseMemory(MemoryReleased& released) {
+    std::lock_guard lock(cache_->mutex);
+    if (reading_.load() > 0) return;
+    released.files += cache_->assets.size() + cache_->templates.size();
+    cache_->assets.clear();
+    cache_->templates.clear();
+}
+
 std::unique_ptr<PreparedScene> YamlSceneSource::guarded(bool text, std::string_view arg,
                                                         const std::string& name, std::string& error) {
     error.clear();
     // Nothing may escape into the scene manager's worker; a registered constructor could still throw.
     try {
+        const Reading reading(reading_);
         scene::Loader loader(*cache_);
         if (text) return loader.loadSceneText(arg, name, error);
         return loader.loadSceneFile(name, error);
@@ -59,6 +76,7 @@ bool YamlSceneSource::build(PreparedScene& prepared, Engine& engine, std::string
 
 Asset* YamlSceneSource::loadAsset(Engine& engine, const std::string& path, std::string& error) {
     if (Asset* have = engine.assets().findAsset(path)) return have;
+    const Reading reading(reading_);
     scene::Loader loader(*cache_);
     std::unique_ptr<scene::ScenePlan> plan = loader.loadDependency(false, path, error);
     if (!plan || !scene::buildScene(*plan, engine, error)) return nullptr;
@@ -67,6 +85,7 @@ Asset* YamlSceneSource::loadAsset(Engine& engine, const std::string& path, std::
 
 GameObject* YamlSceneSource::loadTemplate(Engine& engine, const std::string& path, std::string& error) {
     if (GameObject* have = engine.assets().findTemplate(path)) return have;
+    const Reading reading(reading_);
     scene::Loader loader(*cache_);
     std::unique_ptr<scene::ScenePlan> plan = loader.loadDependency(true, path, error);
     if (!plan || !scene::buildScene(*plan, engine, error)) return nullptr;

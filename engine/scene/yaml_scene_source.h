@@ -6,6 +6,7 @@
 //   ob::YamlSceneSource source(repo + "/assets");
 //   std::string error;
 //   if (!ob::loadStartupScene(engine, source, "scenes/Boot", error)) ob::log::error(error);
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,10 +54,16 @@ public:
     /// Engine::instantiate. Null with `error` on failure.
     GameObject* loadTemplate(Engine& engine, const std::string& path, std::string& error);
 
+    /// Low memory: forgets the checked asset and template files kept for later loads (the next load
+    /// reads them again); does nothing while a load is reading, since it points into them.
+    void releaseMemory(MemoryReleased& released) override;
+
 private:
+    struct Reading;
     std::unique_ptr<PreparedScene> guarded(bool text, std::string_view arg, const std::string& name,
                                            std::string& error);
     std::unique_ptr<scene::PlanCache> cache_;
+    std::atomic<int> reading_{0};  // loads running now, on any thread
 };
 
 /// Reads <assetsRoot>/scenes/build.yaml (`scenes: [{name: "...", path: scenes/Boot}, ...]`) and adds

@@ -70,7 +70,8 @@ TEST_F(PackageFileReaderTest, RefusesWithTheLoadersMessages) {
              Case{fifo, {}, fifo + ":1:1: cannot read the file: it is not a regular file"},
              Case{root.string(), {}, root.string() + ":1:1: cannot read the file: it is not a regular file"},
              Case{big, small, big + ":1:1: the file is too large (107 bytes; the limit is 100)"},
-             Case{(root / "none.yaml").string(), {},
+             Case{(root / "none.yaml").string(),
+                  {},
                   (root / "none.yaml").string() + ":1:1: cannot read the file: No such file or directory"},
          }) {
         ob::yaml::Document doc;
@@ -81,7 +82,8 @@ TEST_F(PackageFileReaderTest, RefusesWithTheLoadersMessages) {
 }
 
 TEST_F(PackageFileReaderTest, SceneErrorsKeepFileLineAndColumn) {
-    write("scenes/Main.yaml", "name: Main\nobjects:\n  - name: A\n    components:\n      - {type: NoSuchType}\n");
+    write("scenes/Main.yaml",
+          "name: Main\nobjects:\n  - name: A\n    components:\n      - {type: NoSuchType}\n");
     write("scenes/Nested.yaml", "name: N\nobjects:\n  - template: templates/Bad\n");
     write("templates/Bad.yaml", "template:\n  name: Bad\n  position: [1, 2]\n");
     write("scenes/Good.yaml", "name: Good\nobjects:\n  - name: Hello\n");
