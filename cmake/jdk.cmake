@@ -1,6 +1,11 @@
 # The JDK behind the javac on PATH (Debian's openjdk-17-jdk-headless): its JNI headers, which are the
 # same for every processor, and, for a native build, its libjvm for the desktop Java VM of the tests.
 # Sets OB_JDK_JAVAC, OB_JNI_INCLUDE_DIRS (empty when not found) and OB_JVM_LIBRARY.
+# The NDK brings its own jni.h, and a phone has no libjvm to test with.
+if(ANDROID)
+  find_path(OB_JNI_INCLUDE_DIRS jni.h REQUIRED)
+  return()
+endif()
 find_program(OB_JDK_JAVAC javac)
 set(OB_JNI_INCLUDE_DIRS "")
 if(OB_JDK_JAVAC)
