@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <jni.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -41,6 +42,8 @@ int runApp(int argc, char** argv, const GameMain& gameMain) {
     // path, so the copy that earlier builds made there would hide the package's files: it goes.
     std::error_code ec;
     std::filesystem::remove_all(home + "/assets", ec);
+    // Caches made at run time (the baked navmeshes) go where the app may write.
+    setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 0);
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     args.insert(args.end(), {"--prefs", home + "/prefs.sqlite", "--font", kSystemFont});
     AndroidPlatform platform(vm);
