@@ -132,11 +132,12 @@ TEST(LowMemory, StoppedParticlePoolsAndCachedFilePlansGoAndTheSceneLoadsAgain) {
     ob::log::Capture capture;
     sendLowMemory(pump, engine);
     EXPECT_TRUE(capture.contains("low memory: released")) << "the pump's event takes the same path";
-    ASSERT_TRUE(engine.scenes().loadSceneNow(source.filePath("scenes/Main"), error)) << error;
-    EXPECT_NE(engine.find("Crate"), nullptr) << "the template is read again";
     burst.play();
     engine.stepFrames(1, 1.0 / 60.0);
     EXPECT_FALSE(burst.particles().empty()) << "the effect plays again";
+    // The load takes the effects with the old scene.
+    ASSERT_TRUE(engine.scenes().loadSceneNow(source.filePath("scenes/Main"), error)) << error;
+    EXPECT_NE(engine.find("Crate"), nullptr) << "the template is read again";
     std::filesystem::remove_all(root);
 }
 
