@@ -181,17 +181,22 @@ void Engine::frame() {
     compactLists();
 }
 
-void Engine::sendAppPause(bool paused) {
+template <class Fn>
+void Engine::tellEnabled(const char* hook, Fn&& fn) {
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
         if (!c || !c->life().enabledCalled) continue;
         try {
-            c->onAppPause(paused);
+            fn(*c);
         } catch (const std::exception& e) {
-            log::error(c->typeName(), ".onAppPause failed: ", e.what());
+            log::error(c->typeName(), ".", hook, " failed: ", e.what());
         }
     }
+}
+
+void Engine::sendAppPause(bool paused) {
+    tellEnabled("onAppPause", [paused](Component& c) { c.onAppPause(paused); });
 }
 
 MemoryReleased Engine::releaseMemory() {
@@ -199,16 +204,7 @@ MemoryReleased Engine::releaseMemory() {
     for (std::size_t i = 0; i < systems_.size(); ++i)
         if (systems_[i]) systems_[i]->releaseMemory(*this, released);
     if (SceneSource* source = scenes_.source()) source->releaseMemory(released);
-    const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (!c || !c->life().enabledCalled) continue;
-        try {
-            c->onLowMemory(released);
-        } catch (const std::exception& e) {
-            log::error(c->typeName(), ".onLowMemory failed: ", e.what());
-        }
-    }
+    tellEnabled("onLowMemory", [&released](Component& c) { c.onLowMemory(released); });
     log::info("low memory: released ", (released.bytes + 1023) / 1024, " KiB and ", released.files,
               " cached files");
     return released;

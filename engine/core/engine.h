@@ -139,6 +139,9 @@ private:
     void runStarts();
     template <class Fn>
     void forEachUpdating(unsigned hook, Fn&& fn);
+    /// Calls `fn` on every live component that has been enabled (a throw is logged with `hook`'s name).
+    template <class Fn>
+    void tellEnabled(const char* hook, Fn&& fn);
     void processDestroys();
     void destroyNow(GameObject& root);
     void destroyComponentNow(Component& c);
