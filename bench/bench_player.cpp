@@ -14,21 +14,16 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "engine/anim/animation_system.h"
-#include "engine/audio/audio_system.h"
+#include "bench/headless_gameplay.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/input/input_system.h"
 #include "engine/nav/nav_world.h"
-#include "engine/physics/physics_world.h"
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/render_system.h"
-#include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/button.h"
-#include "engine/ui/ui_system.h"
 #include "game/extras/powerups_manager.h"
 #include "game/level/level_control.h"
 #include "game/player/camera_controller.h"
@@ -78,18 +73,10 @@ void BM_PlayerFrame(benchmark::State& state) {
     GameGUI_Assigner::resetStaticsForTests();
     LevelControl::resetStaticsForTests();
     {
-        ob::Engine engine;
-        engine.useSteppedClock();
-        ob::PhysicsWorld::of(engine);
-        ob::NavWorld::create(engine);
-        ob::AnimationSystem animation(engine);
-        ob::AudioSystem audio(engine, {.device = ob::AudioDeviceKind::Null});
-        ob::RenderSystem renderer;
-        engine.addSystem(&renderer);
-        ob::ui::UiSystem ui(engine, &renderer);
-        ob::YamlSceneSource source(std::string(OB_SOURCE_DIR) + "/assets");
+        benchsupport::HeadlessGameplay game;
+        ob::Engine& engine = game.engine;
         std::string error;
-        if (!ob::loadStartupScene(engine, source, "scenes/Gameplay", error)) {
+        if (!game.load(error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -107,7 +94,7 @@ void BM_PlayerFrame(benchmark::State& state) {
         }
 
         // The level's own zombies and more of the walker around the player, up to 50, all hunting him.
-        const ob::GameObject* zedra = source.loadTemplate(engine, "templates/zombies/Zedra", error);
+        const ob::GameObject* zedra = game.source.loadTemplate(engine, "templates/zombies/Zedra", error);
         ob::NavWorld* nav = &ob::NavWorld::of(engine);
         ob::Random rng(7);
         const glm::vec3 home = player->transform().position();
@@ -186,8 +173,6 @@ void BM_PlayerFrame(benchmark::State& state) {
         for (ob::Component* c : mine)
             if (c) c->setEnabled(true);
         if (gun) gun->setEnabled(true);
-        engine.removeSystem(&renderer);
-        engine.scenes().setSource(nullptr);
     }
     LevelControl::resetStaticsForTests();
     ob::prefs::setStore(nullptr);

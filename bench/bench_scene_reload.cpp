@@ -5,17 +5,11 @@
 #include <string>
 
 #include "app/startup.h"
-#include "engine/anim/animation_system.h"
-#include "engine/audio/audio_system.h"
+#include "bench/headless_gameplay.h"
 #include "engine/core/engine.h"
-#include "engine/nav/nav_world.h"
-#include "engine/physics/physics_world.h"
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/reflect/registry.h"
-#include "engine/render/render_system.h"
-#include "engine/scene/yaml_scene_source.h"
-#include "engine/ui/ui_system.h"
 #include "game/events/game_event.h"
 #include "game/events/game_events_manager.h"
 #include "game/level/level_control.h"
@@ -36,18 +30,10 @@ void reloadLevel(benchmark::State& state, int level) {
     ob::prefs::setStore(&prefs);
     GameGUI_Assigner::resetStaticsForTests();
     {
-        ob::Engine engine;
-        engine.useSteppedClock();
-        ob::PhysicsWorld::of(engine);
-        ob::NavWorld::create(engine);
-        ob::AnimationSystem animation(engine);
-        ob::AudioSystem audio(engine, {.device = ob::AudioDeviceKind::Null});
-        ob::RenderSystem renderer;
-        engine.addSystem(&renderer);
-        ob::ui::UiSystem ui(engine, &renderer);
-        ob::YamlSceneSource source(std::string(OB_SOURCE_DIR) + "/assets");
+        benchsupport::HeadlessGameplay game;
+        ob::Engine& engine = game.engine;
         std::string error;
-        if (!ob::loadStartupScene(engine, source, "scenes/Gameplay", error)) {
+        if (!game.load(error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -66,8 +52,6 @@ void reloadLevel(benchmark::State& state, int level) {
             frames += n;
         }
         state.counters["frames_to_hud"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-        engine.removeSystem(&renderer);
-        engine.scenes().setSource(nullptr);
     }
     ob::prefs::setStore(nullptr);
 }

@@ -121,6 +121,14 @@ bool PlayerBot::tap(const char* button) {
     return true;
 }
 
+void PlayerBot::press(const char* button, double hold) {
+    ob::ScriptAction a;
+    a.kind = Kind::Button;
+    a.name = button;
+    a.hold = hold;
+    play(a);
+}
+
 void PlayerBot::setAxis(const char* name, float value, float& sent) {
     if (value == sent) return;
     sent = value;
@@ -488,20 +496,12 @@ void PlayerBot::fight(double now, float dt) {
     // Out of rounds altogether: the next weapon.
     if (tally_.clip == 0 && tally_.reserve == 0 && now >= nextSwitch_) {
         nextSwitch_ = now + 1.5;
-        ob::ScriptAction a;
-        a.kind = Kind::Button;
-        a.name = "NextWeapon";
-        a.hold = 0.1;
-        play(a);
+        press("NextWeapon", 0.1);
     }
     const bool reloading = now < nextReload_;
     if (tally_.clip == 0 && tally_.reserve != 0 && !reloading) {
         nextReload_ = now + 2.5;
-        ob::ScriptAction a;
-        a.kind = Kind::Button;
-        a.name = "Reload";
-        a.hold = 0.1;
-        play(a);
+        press("Reload", 0.1);
     }
 
     ZedraZombieStateManager* target = alive(target_.get()) ? target_.get() : nullptr;
@@ -532,11 +532,7 @@ void PlayerBot::fight(double now, float dt) {
         if (!reloading && tally_.clip != 0 && off < allowed && now >= nextShot_ &&
             now - seenAt_ >= reactAfter_) {
             nextShot_ = now + 0.18;
-            ob::ScriptAction a;
-            a.kind = Kind::Button;
-            a.name = "Fire";
-            a.hold = 0.06;
-            play(a);
+            press("Fire", 0.06);
             // The kick throws the aim off again, by less than a first look.
             std::uniform_real_distribution<float> u(-1.0f, 1.0f);
             aimOffset_ = glm::vec3(u(rng_), u(rng_) * 0.6f, u(rng_)) * (def_.aimError * 0.7f);

@@ -73,6 +73,8 @@ private:
     void steer(float dt, const glm::vec3& lookAt, bool pitchToo);
     void move(float forward, float strafe);
     void releaseControls();
+    /// A named button held for `hold` seconds, as a key press of the player's.
+    void press(const char* button, double hold);
     void setAxis(const char* name, float value, float& sent);
 
     ob::Engine& engine_;
