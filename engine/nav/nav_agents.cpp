@@ -17,6 +17,11 @@ namespace {
 constexpr float kMovedBy = 1e-3f;       // metres: the object moved by someone else
 constexpr float kArriveSlack = 0.01f;   // metres: close enough to a leg's end
 constexpr float kSnapDistance = 0.05f;  // metres: closer than this, the agent steps onto the point
+// Agents bound for one link start keep each other off it: one that came within this many radii of it and
+// got no nearer (by kLinkProgress) for kLinkStall seconds gets on the link where it stands.
+constexpr float kLinkHeldRadii = 4.0f;
+constexpr float kLinkProgress = 0.05f;
+constexpr float kLinkStall = 1.0f;
 
 float dist2D(const float* a, const float* b) { return std::sqrt(dtVdist2DSqr(a, b)); }
 
@@ -167,6 +172,21 @@ void NavWorld::Impl::arriveAtLink(AgentSlot& s, NavMeshAgent& a) {
     s.linkTime = 0.0f;
 }
 
+bool NavWorld::Impl::heldOffLink(AgentSlot& s, const NavMeshAgent& a, const float* pos, float radius,
+                                 float dt) {
+    const float d = dist2D(pos, s.legTarget);
+    if (dtVdist2DSqr(s.linkWatched, s.legTarget) > 1e-4f || d > kLinkHeldRadii * radius ||
+        d < s.linkNearest - kLinkProgress) {
+        dtVcopy(s.linkWatched, s.legTarget);
+        s.linkNearest = d;
+        s.linkStalled = 0.0f;
+        return false;
+    }
+    if (a.isStopped) return false;  // standing by choice, not held
+    s.linkStalled += dt;
+    return s.linkStalled >= kLinkStall;
+}
+
 void NavWorld::Impl::completeLink(AgentSlot& s, NavMeshAgent& a) {
     if (s.phase != AgentPhase::OnLink && s.phase != AgentPhase::Traversing) return;
     s.phase = AgentPhase::Idle;
@@ -218,6 +238,12 @@ void NavWorld::Impl::postStep(AgentSlot& s, NavMeshAgent& a, float dt) {
     if (!ag) return;
     const float radius = s.sent.radius;
     const float stop = stopDistance(s, a);
+    if (s.legEndsAtLink && (s.phase == AgentPhase::Walking || s.phase == AgentPhase::Approach) &&
+        heldOffLink(s, a, ag->npos, radius, dt)) {
+        writeTransform(s, a, ag->npos, dt);
+        arriveAtLink(s, a);
+        return;
+    }
     switch (s.phase) {
         case AgentPhase::Walking: {
             const bool endSeen =

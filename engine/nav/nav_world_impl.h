@@ -9,6 +9,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,6 +71,11 @@ struct AgentSlot {
     std::vector<glm::vec3> tail;  // corners after the current leg's end (link end onward)
     float tailLength = 0.0f;      // metres from the leg's end to the path's end
     float linkTime = 0.0f;        // seconds into an automatic crossing
+
+    // Held off the link's start by others bound for it (see heldOffLink).
+    float linkWatched[3] = {0, 0, 0};  // the link start the nearness below is about
+    float linkNearest = INFINITY;      // metres: nearest it has come to that start
+    float linkStalled = 0.0f;          // seconds since it last came nearer
 
     bool wrote = false;           // the object's position was last set by us ...
     glm::vec3 lastWritten{0.0f};  // ... to this
@@ -148,6 +154,7 @@ struct NavWorld::Impl {
     bool warp(AgentSlot& s, NavMeshAgent& a, const glm::vec3& position);
     void completeLink(AgentSlot& s, NavMeshAgent& a);
     void arriveAtLink(AgentSlot& s, NavMeshAgent& a);
+    bool heldOffLink(AgentSlot& s, const NavMeshAgent& a, const float* pos, float radius, float dt);
 
     // --- paths (nav_route.cpp) ---
     bool setDestination(AgentSlot& s, NavMeshAgent& a, const glm::vec3& target);

@@ -121,6 +121,44 @@ TEST_F(NavAgentTest, StopsAtOffMeshLinkAndGoesOnAfterCompletion) {
     }
 }
 
+TEST_F(NavAgentTest, TwoAgentsComingAtALinksStartFromEitherSideBothGetOnIt) {
+    // Each keeps the other off the one point both walk to; neither may wait there for good.
+    box(-20, 0, -10, 10, 0.0f);
+    box(2, 20, -10, 10, 0.0f);
+    link({-0.2f, 0, 0}, {2.2f, 0, 0});
+    for (float speed : {0.8f, 1.5f, 4.0f}) {
+        SCOPED_TRACE(speed);
+        std::vector<NavMeshAgent*> agents;
+        for (float side : {-1.0f, 1.0f}) {
+            NavMeshAgent& a = agent({-3.0f, 0, 1.2f * side});
+            a.radius = 0.35f;
+            a.speed = speed;
+            ASSERT_TRUE(a.setDestination({10, 0, 0}));
+            agents.push_back(&a);
+        }
+        bool both = false;
+        std::vector<bool> got(agents.size(), false);
+        for (int i = 0; i < int(10.0 / kStep) && !both; ++i) {
+            seconds(kStep);
+            both = true;
+            for (std::size_t k = 0; k < agents.size(); ++k) {
+                got[k] = got[k] || agents[k]->isOnOffMeshLink();
+                both = both && got[k];
+            }
+        }
+        EXPECT_TRUE(both) << "on the link: " << got[0] << ", " << got[1];
+        for (NavMeshAgent* a : agents) {
+            const OffMeshLinkData d = a->currentOffMeshLinkData();
+            if (!d.valid) continue;
+            EXPECT_LT(flatDistance(a->transform().position(), d.startPos), 1.5f) << "it waits at the start";
+            a->transform().setPosition(d.endPos);
+            a->completeOffMeshLink();
+        }
+        for (NavMeshAgent* a : agents) engine->destroy(a->gameObject());
+        seconds(0.02);
+    }
+}
+
 TEST_F(NavAgentTest, AutoTraverseCrossesTheLinkAlone) {
     box(-20, 0, -10, 10, 0.0f);
     box(2, 20, -10, 10, 0.0f);

@@ -3,6 +3,8 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "game/extras/barricade.h"
+#include "game/waves/spawn_helper.h"
+#include "game/waves/wave_spawner.h"
 #include "zombie_fixture.h"
 
 using namespace zombietest;
@@ -19,6 +21,7 @@ protected:
         }
         return -1;
     }
+    std::string error_;
 };
 
 TEST_F(ZombieAttackTest, TheFirstBiteStartsAttackDelayAfterTheSwitchAndEachAnimationHitsOnce) {
@@ -125,6 +128,34 @@ TEST_F(ZombieAttackTest, ABarricadeIsTornDownThenItsAttackerPatrolsAndLetsItGo) 
     EXPECT_FALSE(barricade.Zombie);
     EXPECT_FALSE(z.attackBehaviour.isAttackingBarricades);
     EXPECT_FALSE(z.attackBehaviour.Barricade);
+}
+
+TEST_F(ZombieAttackTest, AWaveZombieTearsDownTheBarricadeOnItsWayAndThenBitesThePlayer) {
+    ground();
+    auto p = player({0, 0, 8});
+    ob::GameObject* tmpl = source.loadTemplate(engine, "templates/level/Barricade", error_);
+    ASSERT_NE(tmpl, nullptr) << error_;
+    auto& barricade =
+        *engine.instantiate(*tmpl, {0, 0, 4}, ob::eulerToQuat({0, 0, 0})).getComponent<Barricade>();
+    ZedraZombieStateManager& z = zombie({0, 0, 0});
+    ob::GameObject& waves = engine.createObject("Waves");
+    auto& spawner = waves.addComponent<Zedra::WaveSpawner>();
+    spawner.setEnabled(false);  // placed by hand here
+    ob::GameObject& point = engine.createObject("Point");
+    spawner._SpawnPoints.push_back({&point.transform(), 2, 1});
+    spawner._Waves.emplace_back()._myZombies.emplace_back(&z.gameObject());
+    z.gameObject().addComponent<Zedra::SpawnHelper>().Initialize(&p.go->transform(), 0, &point.transform(),
+                                                                 &spawner);
+    const int planks = barricade.piecesLeft();
+    ASSERT_GT(planks, 0);
+    ASSERT_GE(until(z, ZombieStates::Attacking), 0.0);
+    EXPECT_EQ(z.attackBehaviour.Barricade.get(), &barricade) << "the barricade in its way comes first";
+    EXPECT_TRUE(p.health->hits.empty());
+
+    for (int k = 0; k < int(60.0 / kStep) && p.health->hits.empty(); ++k) steps(1);
+    EXPECT_TRUE(barricade.allDequed) << barricade.piecesLeft() << " of " << planks << " planks left";
+    EXPECT_FALSE(barricade.Zombie);
+    EXPECT_FALSE(p.health->hits.empty()) << "then it comes through and bites";
 }
 
 TEST_F(ZombieAttackTest, ADamageRegionHurtsAtOnceAndThenOnceASecond) {

@@ -1,5 +1,8 @@
 // Off-mesh crossings (along the curve, both ends, an unlisted first name, the hand-over to a scripted
-// figure), hunger and eating, and sound attractors.
+// figure), two zombies at one link, hunger and eating, and sound attractors.
+#include <algorithm>
+#include <vector>
+
 #include "engine/nav/off_mesh_link.h"
 #include "engine/physics/rigidbody.h"
 #include "game/events/game_events_manager.h"
@@ -110,6 +113,23 @@ INSTANTIATE_TEST_SUITE_P(Ends, Crossing,
                          ::testing::Values(CrossingCase{"FromTheStartEnd", -4, 8, "Vault"},
                                            CrossingCase{"FromTheOtherEnd", 7, -5, "Climb"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZombieTraversal, TwoZombiesComingAtALinkFromEitherSideBothCrossToThePlayer) {
+    // Each holds the other off the link's start; neither may stand there for good (a wave that never ends).
+    ditch();
+    player({0, 0, 8});
+    LevelControl::isInGamePlayState = true;
+    std::vector<ZedraZombieStateManager*> zombies;
+    for (float side : {-1.0f, 1.0f}) {
+        zombies.push_back(&zombie({1.3f * side, 0, -3}));
+        zombies.back()->offmeshBehaviour.OffMeshAreas = {vault("Vault"), vault("Climb")};
+    }
+    auto across = [](ZedraZombieStateManager* z) { return z->transform().position().z > 3.0f; };
+    for (int k = 0; k < int(20.0 / kStep) && !std::all_of(zombies.begin(), zombies.end(), across); ++k)
+        steps(1);
+    for (ZedraZombieStateManager* z : zombies)
+        EXPECT_TRUE(across(z)) << z->traceName() << " stays at z " << z->transform().position().z;
+}
 
 TEST_F(ZombieTraversal, AFirstCrossingWithAnUnlistedNameGoesStraightAtTheAgentsSpeedAndCompletes) {
     ditch();
