@@ -19,6 +19,14 @@ void GraphicsSettings::Apply() {
         renderer->setQuality(ob::GraphicsQuality::preset(level));
 }
 
+ob::GraphicsLevel GraphicsSettings::currentLevel() {
+    if (const ob::RenderSystem* renderer = ob::RenderSystem::current()) return renderer->quality().level;
+    ob::GraphicsLevel level = ob::GraphicsLevel::High;
+    const bool known =
+        ob::GraphicsQuality::parse(ob::prefs::store().getString(PrefKeys::kSettingsGraphics), level);
+    return known ? level : ob::GraphicsLevel::High;
+}
+
 bool GraphicsSettings::feedbackEffectsOn() {
     return ob::prefs::store().getString(PrefKeys::kSettingsEffects) != PrefKeys::kFalse;
 }

@@ -4,6 +4,7 @@
 // shake, the red edges, the hit marker) follow "SettingsEffects". Applied when the object starts and whenever
 // a settings listener calls Apply (bound in scene data to the SettingsGraphics and SettingsEffects channels).
 #include "engine/core/component.h"
+#include "engine/render/graphics_quality.h"
 
 class GraphicsSettings : public ob::Component {
 public:
@@ -11,6 +12,8 @@ public:
     /// Reads both settings and applies them at once.
     void Apply();
 
+    /// The level the renderer draws at; without a renderer, the one "SettingsGraphics" holds.
+    static ob::GraphicsLevel currentLevel();
     /// Whether feedback effects are shown: false only while "SettingsEffects" holds "False".
     static bool feedbackEffectsOn();
 

@@ -10,6 +10,7 @@
 #include "game/zombie/audio_target.h"
 #include "game/zombie/blood_decal.h"
 #include "game/zombie/chase_music.h"
+#include "game/zombie/wound_trail.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 #include "game/zombie/zombie_looks.h"
 
@@ -177,6 +178,7 @@ void registerZombieTypes() {
     EnemyEffectsManager::registerType();
     BloodSpreadCS::registerType();
     BloodDecalOnHit::registerType();
+    WoundTrail::registerType();
     Healthbar::registerType();
     AudioTarget::registerType();
     ZombieLooks::registerType();
