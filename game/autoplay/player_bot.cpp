@@ -1,6 +1,7 @@
 #include "game/autoplay/player_bot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/text.h"
 #include "game/autoplay/screen_probe.h"
 #include "game/level/level_control.h"
 #include "game/player/camera_controller.h"
@@ -39,8 +41,8 @@ constexpr float kHearRange = 4.0f;    // ... and hears a zombie this close behin
 constexpr float kBitingReach = 2.2f;  // a zombie this close is attacking
 constexpr float kKeepAway = 1.2f;     // closer than this (a zombie at his face) it steps back while shooting
 constexpr float kCloseIn = 14.0f;     // farther than this it walks toward a zombie it sees
-constexpr int kLowHealth = 45;
-constexpr int kKitsPerLevel = 5;
+// Below this a kit (50) brings it back near full without much of it wasted.
+constexpr int kLowHealth = 60;
 
 float wrapDegrees(float d) {
     d = std::fmod(d + 180.0f, 360.0f);
@@ -176,13 +178,21 @@ void PlayerBot::onScreen(ob::GameObject* screen, double now) {
     }
 }
 
+int PlayerBot::kitsShown() const {
+    ob::GameObject* label = screen_ ? autoplay::findInside(*screen_, "HealthKitsTxt") : nullptr;
+    const auto* text = label ? label->getComponent<ob::ui::Text>() : nullptr;
+    if (!text) return 0;
+    int kits = 0;
+    std::from_chars(text->text.data(), text->text.data() + text->text.size(), kits);
+    return kits;
+}
+
 void PlayerBot::startRound(double now) {
     inRound_ = true;
     fightTapped_ = false;
     roundStart_ = lastProgress_ = now;
     tally_.restart();
     shotsSeen_ = killsSeen_ = 0;
-    kitsUsed_ = 0;
     target_ = {};
     route_.clear();
     nextSense_ = nextRoute_ = now;
@@ -486,12 +496,10 @@ void PlayerBot::fight(double now, float dt) {
     const glm::vec3 feet = pc->transform().position();
     const glm::vec3 eye = cam->transform().position();
 
-    // Kits when low.
-    if (tally_.health >= 0 && tally_.health < kLowHealth && kitsUsed_ < kKitsPerLevel && now >= nextKit_) {
+    // A kit when low, while the HUD shows one left; a second look only once the first has had its effect.
+    if (tally_.health >= 0 && tally_.health < kLowHealth && kitsShown() > 0 && now >= nextKit_) {
         nextKit_ = now + 2.0;
-        glm::vec2 centre;
-        std::string why;
-        if (autoplay::tapPoint(screen_.get(), "HealthKits", centre, why) && tap("HealthKits")) ++kitsUsed_;
+        tap("HealthKits");
     }
     // Out of rounds altogether: the next weapon.
     if (tally_.clip == 0 && tally_.reserve == 0 && now >= nextSwitch_) {

@@ -73,6 +73,8 @@ private:
     void steer(float dt, const glm::vec3& lookAt, bool pitchToo);
     void move(float forward, float strafe);
     void releaseControls();
+    /// The kits the HUD shows; 0 when it shows none.
+    int kitsShown() const;
     /// A named button held for `hold` seconds, as a key press of the player's.
     void press(const char* button, double hold);
     void setAxis(const char* name, float value, float& sent);
@@ -134,5 +136,4 @@ private:
     double nextReload_ = 0.0;
     double nextKit_ = 0.0;
     double nextSwitch_ = 0.0;
-    int kitsUsed_ = 0;
 };
