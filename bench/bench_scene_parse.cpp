@@ -48,7 +48,8 @@ void BM_SceneLoadVsRawParse(benchmark::State& state) {
     const std::string text = buffer.str();
     ob::YamlSceneSource source(std::string(OB_SOURCE_DIR) + "/assets");
     std::string error;
-    if (!source.prepareText(text, file, error)) {  // warms the template and asset cache
+    // Warmed through the file, so that in a profile every prepareText call is one of the loop's.
+    if (!source.prepare("scenes/Gameplay", error)) {
         state.SkipWithError(error.c_str());
         return;
     }
