@@ -1,4 +1,6 @@
 // Objects and components of scene and template files, and template instances with their overrides.
+#include <algorithm>
+
 #include "engine/scene/plan_loader.h"
 
 namespace ob::scene {
@@ -17,7 +19,8 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
         return fail(c.file, n.mark(),
                     "expected an object (a mapping with name, components, ...), found " + n.describe());
     const yaml::MapEntry* instanceOf = n.findEntry("template");
-    std::uint32_t index;
+    std::uint32_t index;  // the object's unit-local index
+    std::uint32_t entry;  // and its place in u.objects
     const TemplatePlan* source = nullptr;
     if (instanceOf) {
         const yaml::Node& pathNode = instanceOf->value;
@@ -32,13 +35,27 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
         const Unit& from = source->unit;
         if (!grow(c, pathNode.mark(), from.objects.size() + from.components.size() + from.overrides.size()))
             return false;
-        index = appendTemplate(u, from, parent);
+        if (u.isTemplate) {
+            entry = index = appendTemplate(u, from, parent);
+        } else {
+            // a scene is read at every load: its instances point at the cached template
+            index = u.objectCount;
+            entry = std::uint32_t(u.objects.size());
+            ObjectPlan& o = u.objects.emplace_back(from.objects[0]);
+            o.parent = parent;
+            o.index = index;
+            o.componentCount = 0;
+            o.instanceOf = source;
+            u.objectCount += from.objectCount;
+        }
         templateIndex(c, *source);
     } else {
         if (!grow(c, n.mark(), 1)) return false;
-        index = std::uint32_t(u.objects.size());
+        index = u.objectCount++;
+        entry = std::uint32_t(u.objects.size());
         ObjectPlan& o = u.objects.emplace_back();
         o.parent = parent;
+        o.index = index;
         o.tag = "Untagged";
     }
 
@@ -50,7 +67,7 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
     for (const yaml::MapEntry& e : n.entries()) {
         std::string_view key = e.key;
         const yaml::Node& v = e.value;
-        ObjectPlan& o = u.objects[index];  // nothing is added to the unit inside this loop
+        ObjectPlan& o = u.objects[entry];  // nothing is added to the unit inside this loop
         bool known = false;
         if (!readSetting(c, e, o, known)) return false;
         if (known) continue;
@@ -85,11 +102,11 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
         if (!components->isSequence())
             return fail(c.file, components->mark(),
                         "components: expected a sequence, found " + components->describe());
-        u.objects[index].firstComponent = std::uint32_t(u.components.size());
+        u.objects[entry].firstComponent = std::uint32_t(u.components.size());
         for (const yaml::Node& item : components->items())
             if (!readComponent(c, item, index)) return false;
-        u.objects[index].componentCount =
-            std::uint32_t(u.components.size()) - u.objects[index].firstComponent;
+        u.objects[entry].componentCount =
+            std::uint32_t(u.components.size()) - u.objects[entry].firstComponent;
     }
     if (children && !children->isNull()) {
         if (!children->isSequence())
@@ -101,7 +118,8 @@ bool Loader::readObject(FileContext& c, const yaml::Node& n, std::int32_t parent
     return true;
 }
 
-// Copies a template's objects and components (and its own instances' overrides) in under `parent`.
+// Copies a template's objects and components (and its own instances' overrides) in under `parent`, for
+// a template file: it is read once, and a flat table builds without looking at other plans.
 std::uint32_t Loader::appendTemplate(Unit& unit, const Unit& source, std::int32_t parent) {
     const auto objectBase = std::uint32_t(unit.objects.size());
     const auto componentBase = std::uint32_t(unit.components.size());
@@ -109,8 +127,10 @@ std::uint32_t Loader::appendTemplate(Unit& unit, const Unit& source, std::int32_
     unit.objects.insert(unit.objects.end(), source.objects.begin(), source.objects.end());
     for (auto o = unit.objects.begin() + objectBase; o != unit.objects.end(); ++o) {
         o->parent = o->parent < 0 ? parent : o->parent + std::int32_t(objectBase);
+        o->index += objectBase;
         o->firstComponent += componentBase;
     }
+    unit.objectCount += source.objectCount;
     auto append = [objectBase](std::vector<ComponentPlan>& to, const std::vector<ComponentPlan>& from) {
         const std::size_t at = to.size();
         to.insert(to.end(), from.begin(), from.end());
@@ -180,9 +200,10 @@ bool Loader::readChildOverrides(FileContext& c, const yaml::Node& n, std::uint32
     if (!n.isMapping())
         return fail(c.file, n.mark(),
                     "overrides: expected a mapping of object paths to changes, found " + n.describe());
+    const std::size_t firstPart = c.unit->partSettings.size();
     for (const yaml::MapEntry& e : n.entries()) {
         const std::uint32_t part = findPath(source.unit, e.key);
-        if (part == PathFinder::kNone)
+        if (part == ObjectTree::kNone)
             return fail(c.file, e.keyMark,
                         "template " + source.path + " has no object at path \"" + std::string(e.key) +
                             "\" to override");
@@ -194,7 +215,7 @@ bool Loader::readChildOverrides(FileContext& c, const yaml::Node& n, std::uint32
         const yaml::Node* components = nullptr;
         for (const yaml::MapEntry& s : e.value.entries()) {
             bool known = false;
-            if (!readSetting(c, s, c.unit->objects[object], known)) return false;
+            if (!readSetting(c, s, settingsOf(*c.unit, object, source, part), known)) return false;
             if (known) continue;
             if (s.key != "components")
                 return fail(c.file, s.keyMark,
@@ -204,7 +225,24 @@ bool Loader::readChildOverrides(FileContext& c, const yaml::Node& n, std::uint32
         }
         if (!readOverrides(c, components, object, source.path, e.key)) return false;
     }
+    // in index order for the builder; a part has one path, so each is changed by one entry at most
+    auto& parts = c.unit->partSettings;
+    std::sort(parts.begin() + std::ptrdiff_t(firstPart), parts.end(),
+              [](const ObjectPlan& a, const ObjectPlan& b) { return a.index < b.index; });
     return true;
+}
+
+// The settings of object `index`, part `part` of an instance of `source`, to change in place.
+ObjectPlan& Loader::settingsOf(Unit& unit, std::uint32_t index, const TemplatePlan& source,
+                               std::uint32_t part) {
+    const std::uint32_t entry = unit.entryOf(index);
+    ObjectPlan& o = unit.objects[entry];
+    if (!o.instanceOf || part == 0) return o;  // a copied-in part, or the root of an instance
+    std::vector<ObjectPlan>& parts = unit.partSettings;
+    if (!parts.empty() && parts.back().index == index) return parts.back();
+    ObjectPlan& changed = parts.emplace_back(source.unit.objects[part]);
+    changed.index = index;
+    return changed;
 }
 
 // Each component entry changes the first component of that type on the part `object` of an instance.
@@ -224,15 +262,16 @@ bool Loader::readOverrides(FileContext& c, const yaml::Node* components, std::ui
         const yaml::Node& typeNode = typeEntry->value;
         const TypeDesc* type = typeNode.isScalar() ? findType(typeNode.text()) : nullptr;
         if (!type) return fail(c.file, typeNode.mark(), "unknown type " + typeNode.describe());
-        const Unit& u = *c.unit;
-        const ObjectPlan& o = u.objects[object];
+        const Unit::Place at = c.unit->place(object);
+        const Unit& u = *at.unit;
+        const ObjectPlan& o = u.objects[at.object];
         std::uint32_t ordinal = 0;
         while (ordinal < o.componentCount && !isA(*u.components[o.firstComponent + ordinal].type, *type))
             ++ordinal;
         if (ordinal == o.componentCount)
             return fail(c.file, typeNode.mark(),
                         "template " + templatePath + " has no " + type->name + " on " + std::string(part) +
-                            " to override (it has " + componentList(u, object) + ")");
+                            " to override (it has " + componentList(u, at.object) + ")");
         if (!grow(c, n.mark(), 1)) return false;
         ComponentPlan cp;
         cp.type = type;

@@ -223,6 +223,8 @@ const Plan* Loader::load(Files<Plan>& files, std::string_view path, const std::s
     bool ok = readFile(*plan);
     --nesting_;
     plan->reading = false;
+    // made while the plan is still this prepare's own: cached plans are shared and never change
+    if constexpr (std::is_same_v<Plan, TemplatePlan>) plan->unit.tree = ObjectTree(plan->unit);
     return ok ? plan.get() : nullptr;
 }
 

@@ -176,6 +176,7 @@ private:
     /// Counts `parts` more objects and components against kMaxParts.
     bool grow(FileContext& c, yaml::Mark mark, std::size_t parts);
     std::uint32_t appendTemplate(Unit& unit, const Unit& source, std::int32_t parent);
+    ObjectPlan& settingsOf(Unit& unit, std::uint32_t index, const TemplatePlan& source, std::uint32_t part);
 
     // field_reader.cpp
     bool readScalar(FileContext& c, const Where& w, const yaml::Node& n, Instr& in);
@@ -198,19 +199,14 @@ private:
     // reference_resolver.cpp
     bool resolvePending();
     bool resolve(Pending& p);
-    /// A unit's objects as a tree, made once per unit on first use, to find objects by path without
-    /// making every object's path. Roots are the children of `kNone`.
-    struct PathFinder {
-        explicit PathFinder(std::pmr::memory_resource* arena) : firstChild(arena), nextSibling(arena) {}
-        static constexpr std::uint32_t kNone = 0xffffffff;
-        std::uint32_t firstRoot = kNone;
-        std::pmr::vector<std::uint32_t> firstChild;
-        std::pmr::vector<std::uint32_t> nextSibling;
-    };
-    const PathFinder& pathFinder(const Unit& unit);
+    /// The tree of a unit's objects: a template's own, or a scene's, made on first use.
+    const ObjectTree& treeOf(const Unit& unit);
     /// The first object in file order whose path is `path` ("/Parent/Child"; a template's root is "/"),
-    /// or PathFinder::kNone.
+    /// or ObjectTree::kNone.
     std::uint32_t findPath(const Unit& unit, std::string_view path);
+    /// The first object below entry `top` (kNone: the roots) at `path`, whose part below `top` starts at
+    /// `at`; instances are searched through their templates.
+    std::uint32_t findBelow(const Unit& unit, std::uint32_t top, std::string_view path, std::size_t at);
     std::string componentList(const Unit& unit, std::uint32_t object);
     /// Queues a reference of the current file for resolving; fill in what the need requires.
     Pending& addPending(FileContext& c, std::uint32_t target, std::string_view path, yaml::Mark mark,
@@ -235,7 +231,7 @@ private:
     // The last asset type an asset field accepted: lists of one field name assets of one type in a row.
     const FieldDesc* acceptedField_ = nullptr;
     const TypeDesc* acceptedType_ = nullptr;
-    std::unordered_map<const Unit*, std::unique_ptr<PathFinder>> pathFinders_;
+    std::unordered_map<const Unit*, std::unique_ptr<ObjectTree>> trees_;
     std::vector<Pending> pending_;
 };
 

@@ -34,44 +34,35 @@ bool Loader::isA(const TypeDesc& actual, const TypeDesc& wanted) {
     return p && wanted.isInstance && wanted.isInstance(p);
 }
 
-const Loader::PathFinder& Loader::pathFinder(const Unit& unit) {
-    std::unique_ptr<PathFinder>& slot = pathFinders_[&unit];
-    if (slot) return *slot;
-    slot = std::make_unique<PathFinder>(&arena_);
-    PathFinder& tree = *slot;
-    const auto n = std::uint32_t(unit.objects.size());
-    tree.firstChild.assign(n, PathFinder::kNone);
-    tree.nextSibling.assign(n, PathFinder::kNone);
-    // Backwards, each object goes in front of its siblings: every list ends up in file order.
-    for (std::uint32_t i = n; i-- > 0;) {
-        const std::int32_t parent = unit.objects[i].parent;
-        std::uint32_t& head = parent < 0 ? tree.firstRoot : tree.firstChild[std::size_t(parent)];
-        tree.nextSibling[i] = head;
-        head = i;
-    }
-    return tree;
+const ObjectTree& Loader::treeOf(const Unit& unit) {
+    if (unit.isTemplate) return unit.tree;
+    std::unique_ptr<ObjectTree>& slot = trees_[&unit];
+    if (!slot) slot = std::make_unique<ObjectTree>(unit);
+    return *slot;
 }
 
 std::uint32_t Loader::findPath(const Unit& unit, std::string_view path) {
-    constexpr std::uint32_t kNone = PathFinder::kNone;
-    const PathFinder& tree = pathFinder(unit);
+    if (!unit.isTemplate) return findBelow(unit, ObjectTree::kNone, path, 0);
     // A template's root is "/" and its children "/Child": its path adds nothing to theirs.
-    if (unit.isTemplate && path == "/") return tree.firstRoot;
-    auto childrenOf = [&](std::uint32_t o) { return o == kNone ? tree.firstRoot : tree.firstChild[o]; };
+    const ObjectTree& tree = treeOf(unit);
+    if (tree.firstRoot == ObjectTree::kNone) return ObjectTree::kNone;
+    if (path == "/") return unit.objects[tree.firstRoot].index;
+    return findBelow(unit, tree.firstRoot, path, 0);
+}
+
+std::uint32_t Loader::findBelow(const Unit& unit, std::uint32_t top, std::string_view path, std::size_t at) {
+    constexpr std::uint32_t kNone = ObjectTree::kNone;
+    const ObjectTree& tree = treeOf(unit);
+    auto childrenOf = [&](std::uint32_t o) { return tree.childrenOf(o); };
     auto parentOf = [&](std::uint32_t o) {
         const std::int32_t p = unit.objects[o].parent;
-        return p < 0 ? kNone : std::uint32_t(p);
+        return p < 0 ? kNone : unit.entryOf(std::uint32_t(p));
     };
     // Depth first in file order: objects come before their children and those before the next sibling,
     // so the first match is the first object in file order with that path. Names may hold '/', so each
-    // one matches as a prefix of the rest, never by splitting the path.
-    std::uint32_t o = kNone;
-    std::size_t at = 0;  // where the path of `o`'s children starts in `path`
-    if (unit.isTemplate) {
-        o = tree.firstRoot;
-        if (o == kNone) return kNone;
-    }
-    const std::uint32_t top = o;
+    // one matches as a prefix of the rest, never by splitting the path. `at` is where the path of `o`'s
+    // children starts in `path`.
+    std::uint32_t o = top;
     std::uint32_t child = childrenOf(o);
     for (;;) {
         while (child == kNone) {
@@ -86,7 +77,13 @@ std::uint32_t Loader::findPath(const Unit& unit, std::string_view path) {
         // most names differ at once: the length and the first letter before the whole text
         if (end <= path.size() && path[at] == '/' && (name.empty() || path[at + 1] == name[0]) &&
             path.compare(at + 1, name.size(), name) == 0) {
-            if (end == path.size()) return child;
+            const ObjectPlan& matched = unit.objects[child];
+            if (end == path.size()) return matched.index;
+            // an instance's template parts come before the children the file adds to it
+            if (matched.instanceOf) {
+                const std::uint32_t part = findBelow(matched.instanceOf->unit, 0, path, end);
+                if (part != kNone) return matched.index + part;
+            }
             o = child;
             at = end;
             child = childrenOf(o);
@@ -130,10 +127,13 @@ bool Loader::resolve(Pending& p) {
         unit = &p.templ->unit;
     } else {
         object = findPath(*unit, p.path);
-        if (object == PathFinder::kNone) return wrong("no object at path \"" + std::string(p.path) + "\"");
+        if (object == ObjectTree::kNone) return wrong("no object at path \"" + std::string(p.path) + "\"");
     }
     Target& t = p.program->targets[p.target];
     t.object = object;
+    const Unit::Place at = unit->place(object);
+    unit = at.unit;
+    object = at.object;
     const ObjectPlan& o = unit->objects[object];
     auto firstComponent = [&](auto&& matches) -> int {
         for (std::uint32_t k = 0; k < o.componentCount; ++k)

@@ -110,6 +110,8 @@ struct ObjectPlan {
     std::string_view name;  ///< text owned by a plan's document
     std::string_view tag;
     std::int32_t parent = -1;  ///< unit-local index; -1 for a root
+    std::uint32_t index =
+        0;  ///< its own unit-local index (its place in Unit::objects, unless instances precede it)
     std::uint32_t firstComponent = 0;
     std::uint32_t componentCount = 0;
     std::int32_t layer = 0;
@@ -118,6 +120,10 @@ struct ObjectPlan {
     glm::vec3 position{0.0f};
     glm::vec3 rotation{0.0f};  ///< local Euler degrees
     glm::vec3 scale{1.0f};
+    /// Set on the root of an instance that stands for its template's objects instead of copying them:
+    /// the template's object k is this unit's object index + k, and the root's components are the
+    /// template's (componentCount is 0 here).
+    const TemplatePlan* instanceOf = nullptr;
 };
 
 struct ComponentPlan {
@@ -130,14 +136,48 @@ struct ComponentPlan {
     std::uint32_t overrides = 0;   ///< overrides only: index of the changed component on `object`
 };
 
+struct Unit;
+
+/// A unit's objects as a tree, to find objects by path without making every object's path: the first
+/// child and the next sibling of each entry of Unit::objects, in file order; roots are the children of
+/// kNone.
+struct ObjectTree {
+    static constexpr std::uint32_t kNone = 0xffffffff;
+    std::uint32_t firstRoot = kNone;
+    std::vector<std::uint32_t> firstChild;
+    std::vector<std::uint32_t> nextSibling;
+
+    explicit ObjectTree(const Unit& unit);
+    ObjectTree() = default;
+    std::uint32_t childrenOf(std::uint32_t entry) const {
+        return entry == kNone ? firstRoot : firstChild[entry];
+    }
+};
+
 /// A tree (templates: one root, index 0) or a forest (scenes) of objects, parents before children, in
-/// file order. Template instances are copied in, so building never looks at another plan's objects.
+/// file order. A template copies the instances it holds in, so it is one flat table, read once and
+/// cached; a scene, read at every load, only points at its instances' templates (ObjectPlan::instanceOf).
 struct Unit {
-    std::vector<ObjectPlan> objects;
+    std::vector<ObjectPlan> objects;        ///< in index order
+    std::uint32_t objectCount = 0;          ///< indices in use: `objects` and the parts of instances
     std::vector<ComponentPlan> components;  ///< per object, contiguous, in object order
     std::vector<ComponentPlan> overrides;   ///< changes to components of template instances, in order
+    /// Changed settings of parts (below the root) of instances that point at their template, each under
+    /// the part's index, in index order.
+    std::vector<ObjectPlan> partSettings;
     Program program;
     bool isTemplate = false;
+    /// Templates: made once their file is read, for the paths of the files that use them.
+    ObjectTree tree;
+
+    /// Where object `index` is planned: its own entry, or an object of an instance's template.
+    struct Place {
+        const Unit* unit;
+        std::uint32_t object;  ///< in unit->objects
+    };
+    Place place(std::uint32_t index) const;
+    /// The entry of `objects` for an index that is not a part of an instance (a root or own object).
+    std::uint32_t entryOf(std::uint32_t index) const;
 };
 
 /// What asset and template plans share: the file they were read from. Made shared, so that the plans
