@@ -162,6 +162,9 @@ objects:
       /Bottom: {active: false}
       /Bottom/Lid: {components: [{type: Counter, total: 9}]}
       /Top: {components: [{type: Counter, total: 5}]}
+      /Top/Lid: {position: [0, 7, 0]}
+  - template: templates/Shelf
+    name: Shelf2
 )");
     GameObject& shelf = *engine.find("Shelf1");
     GameObject& top = shelf.transform().child(0)->gameObject();
@@ -170,13 +173,16 @@ objects:
     GameObject& bottomLid = bottom.transform().child(0)->gameObject();
     EXPECT_EQ(top.getComponent<Counter>()->total, 5) << "the root of an inner instance, from outside";
     EXPECT_EQ(topLid.getComponent<Counter>()->total, 4) << "the shelf template's own change";
-    EXPECT_EQ(topLid.transform().localPosition(), glm::vec3(0, 3, 0));
+    EXPECT_EQ(topLid.transform().localPosition(), glm::vec3(0, 7, 0)) << "a setting of a part, listed last";
     EXPECT_FALSE(bottom.activeSelf());
     EXPECT_EQ(bottomLid.getComponent<Counter>()->total, 9) << "two levels down";
     EXPECT_EQ(bottom.getComponent<Counter>()->total, 2) << "untouched parts keep the template's values";
     EXPECT_EQ(top.getComponent<Everything>()->other.get(), &topLid)
         << "each instance points at its own parts";
     EXPECT_EQ(bottom.getComponent<Everything>()->other.get(), &bottomLid);
+    GameObject& other = *engine.find("Shelf2");
+    EXPECT_TRUE(other.transform().child(1)->gameObject().activeSelf()) << "another instance is untouched";
+    EXPECT_EQ(other.transform().child(0)->child(0)->localPosition(), glm::vec3(0, 3, 0));
 
     GameObject& original = *engine.assets().findTemplate("templates/Shelf");
     GameObject& originalBottom = original.transform().child(1)->gameObject();
@@ -239,11 +245,19 @@ objects:
           - {name: Y, components: [{type: Counter, total: 7}]}
   - name: Crate
     template: templates/Crate
+    children:
+      - {name: Lid, components: [{type: Counter, total: 8}]}
+      - {name: Tag, components: [{type: Counter, total: 9}]}
+  - name: Crate
+    children:
+      - {name: Bolt, components: [{type: Counter, total: 10}]}
   - {name: R1, components: [{type: Everything, counter: /A}]}
   - {name: R2, components: [{type: Everything, counter: /A/C}]}
   - {name: R3, components: [{type: Everything, counter: /B/D}]}
   - {name: R4, components: [{type: Everything, counter: /Deep/X/Y}]}
   - {name: R5, components: [{type: Everything, counter: /Crate/Lid}]}
+  - {name: R6, components: [{type: Everything, counter: /Crate/Tag}]}
+  - {name: R7, components: [{type: Everything, counter: /Crate/Bolt}]}
 )");
     const struct {
         const char* object;
@@ -254,7 +268,9 @@ objects:
         {"R2", 3, "the first A holds no C: the second one's first C, before the root named A/C"},
         {"R3", 6, "a name holding a slash"},
         {"R4", 7, "the second X, the only one with a Y"},
-        {"R5", 0, "a child of a template instance"},
+        {"R5", 0, "a child of a template instance, before the child of that name the file adds"},
+        {"R6", 9, "a child the file adds to an instance"},
+        {"R7", 10, "none in the instance: the next root of that name"},
     };
     for (const auto& c : cases) {
         Counter* found = component<Everything>(c.object).counter.get();
