@@ -38,7 +38,7 @@ public:
 
     /// Applies the current level's look (LevelControl::currentLevelNum).
     void onStart() override;
-    /// Applies the look named; false (logged once) when there is none of that name.
+    /// Applies the look named; false (logged) when there is none of that name.
     bool ApplySky(std::string name);
 
     /// Describes the type's fields and operations to the registry; called from registerGameTypes.

@@ -2,8 +2,12 @@
 // scenes describe them.
 #include <limits>
 
+#include "engine/core/math.h"
+#include "engine/render/light.h"
+#include "engine/render/render_environment.h"
 #include "game/events/game_events_manager.h"
 #include "game/level/level_control.h"
+#include "game/level/level_lighting.h"
 #include "game/level/mode_selection_manager.h"
 #include "game/level/played_entry.h"
 #include "game/level/pref_keys.h"
@@ -194,5 +198,60 @@ TEST_F(GameTest, LevelTableRecordsAreDescribedForScenes) {
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(points->element->kind, ob::FieldKind::Vec3);
 }
+
+// Each level is played under the look its entry names: the sky, fog and ambient light go to the scene's
+// environment and the light and angle to its sun; a level past the table, or a look of no known name,
+// leaves the scene as it was.
+struct SkyCase {
+    const char* name;
+    int level;
+    float fogStart;  // what the environment holds after the start
+    float sunIntensity;
+    float windowLights;
+};
+
+void PrintTo(const SkyCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelSkies : public GameTest, public ::testing::WithParamInterface<SkyCase> {};
+
+TEST_P(LevelSkies, TheLevelsEntryPicksItsLook) {
+    const SkyCase& c = GetParam();
+    auto& env = engine.createObject("Environment").addComponent<ob::RenderEnvironment>();
+    env.fogStart = 30.0f;
+    ob::GameObject& sunObject = engine.createObject("Sun");
+    auto& sun = sunObject.addComponent<ob::Light>();
+    sun.intensity = 2.0f;
+    LevelSky night;
+    night.name = "night";
+    night.fogStart = 6.0f;
+    night.sunIntensity = 0.2f;
+    night.sunRotation = {20.0f, 90.0f, 0.0f};
+    night.windowLights = 0.7f;
+    LevelSky overcast;
+    overcast.name = "overcast";
+    overcast.fogStart = 12.0f;
+    overcast.sunIntensity = 0.45f;
+    auto& lighting = engine.createObject("LevelLighting").addComponent<LevelLighting>();
+    lighting.skies = {overcast, night};
+    lighting.levelSkies = {"overcast", "night", "fog of war"};
+    LevelControl::currentLevelNum = c.level;
+    frames(1);
+    EXPECT_FLOAT_EQ(env.fogStart, c.fogStart);
+    EXPECT_FLOAT_EQ(sun.intensity, c.sunIntensity);
+    EXPECT_FLOAT_EQ(env.windowLights, c.windowLights);
+    if (c.level == 2) {
+        EXPECT_LT(glm::distance(sunObject.transform().forward(),
+                                ob::eulerToQuat(night.sunRotation) * glm::vec3(0, 0, 1)),
+                  1e-4f)
+            << "the sun turned to the night's angle";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSkies,
+                         ::testing::Values(SkyCase{"Overcast", 1, 12.0f, 0.45f, 0.0f},
+                                           SkyCase{"Night", 2, 6.0f, 0.2f, 0.7f},
+                                           SkyCase{"UnknownLookKeepsTheScenes", 3, 30.0f, 2.0f, 0.0f},
+                                           SkyCase{"PastTheTableKeepsTheScenes", 4, 30.0f, 2.0f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,92 @@
+// What each graphics level hands the GPU, seen by a backend that records every pass: the scene image's
+// scale, the sun's shadow map (its size and how far it reaches) and the fog that closes in before the
+// draw distance, so that what is left out is never seen to vanish.
+#include <gtest/gtest.h>
+
+#include "engine/render/render_environment.h"
+#include "engine/render/render_system.h"
+#include "render_fixture.h"
+
+namespace {
+
+struct Recorded {
+    float sceneScale = 0.0f;
+    bool shadows = false;
+    int mapSize = 0;
+    float shadowBoxWidth = 0.0f;  // metres across the light's box
+    float fogEnd = 0.0f;
+};
+
+class RecordingBackend final : public ob::RenderBackend {
+public:
+    explicit RecordingBackend(Recorded& out) : out_(out) {}
+    bool hasGpu() const override { return false; }
+    void beginFrame(glm::ivec2, float sceneScale) override {
+        out_ = {};
+        out_.sceneScale = sceneScale;
+    }
+    void drawShadows(const ob::ShadowPass& pass) override {
+        out_.shadows = pass.enabled;
+        out_.mapSize = pass.mapSize;
+        // The light's box is an orthographic projection times a rotation: its first row is 2 / width.
+        const glm::mat4& m = pass.lightViewProjection;
+        out_.shadowBoxWidth = 2.0f / glm::length(glm::vec3(m[0][0], m[1][0], m[2][0]));
+    }
+    void drawView(const ob::ViewPass&, const ob::SceneLighting& lighting) override {
+        out_.fogEnd = lighting.fogEnd;
+    }
+    void drawUi(const ob::UiDrawList&) override {}
+    bool readScreen(ob::Image&) override { return false; }
+    int drawCalls() const override { return 0; }
+    long triangles() const override { return 0; }
+
+private:
+    Recorded& out_;
+};
+
+class GraphicsLevels : public obtest::RenderTest {
+protected:
+    GraphicsLevels() : renderer(std::make_unique<RecordingBackend>(seen)) { engine.addSystem(&renderer); }
+    ~GraphicsLevels() override { engine.removeSystem(&renderer); }
+    Recorded seen;
+    ob::RenderSystem renderer;
+};
+
+TEST_F(GraphicsLevels, EachLevelSetsTheImageScaleTheShadowMapAndTheFog) {
+    ob::Camera& cam = addCamera({0, 1.6f, 0}, {0, 1.6f, 10});
+    cam.farClipPlane = 1000.0f;
+    addSun({0.3f, -0.8f, 0.5f});
+    addShape(ob::MeshKind::Box, {0, 1, 10}, glm::vec3(1), {1, 1, 1, 1});
+    // A scene that would let shadows and the view reach far: the level decides.
+    auto& env = engine.createObject("Environment").addComponent<ob::RenderEnvironment>();
+    env.fogEnd = 1000.0f;
+    env.shadowDistance = 200.0f;
+
+    struct Case {
+        ob::GraphicsLevel level;
+        float scale;
+        int mapSize;  // 0: no shadow pass
+        float fogEndAtMost;
+    };
+    float highShadowWidth = 0.0f;
+    for (const Case& c : {Case{ob::GraphicsLevel::High, 1.0f, 2048, 300.0f},
+                          Case{ob::GraphicsLevel::Medium, 0.8f, 1024, 140.0f},
+                          Case{ob::GraphicsLevel::Low, 0.5f, 0, 60.0f}}) {
+        SCOPED_TRACE(ob::graphicsLevelName(c.level));
+        renderer.setQuality(ob::GraphicsQuality::preset(c.level));
+        frames(1);
+        EXPECT_FLOAT_EQ(seen.sceneScale, c.scale);
+        EXPECT_EQ(seen.shadows, c.mapSize > 0);
+        if (c.mapSize > 0) {
+            EXPECT_EQ(seen.mapSize, c.mapSize);
+        }
+        EXPECT_LT(seen.fogEnd, c.fogEndAtMost) << "fog hides the edge of the draw distance";
+        EXPECT_GT(seen.fogEnd, 0.5f * c.fogEndAtMost);
+        if (c.level == ob::GraphicsLevel::High) highShadowWidth = seen.shadowBoxWidth;
+        if (c.level == ob::GraphicsLevel::Medium) {
+            EXPECT_LT(seen.shadowBoxWidth, 0.85f * highShadowWidth) << "shadows reach less far";
+        }
+    }
+}
+
+}  // namespace
