@@ -170,19 +170,22 @@ void RenderSystem::deliverCaptures() {
     for (auto& fn : pending) fn(shot);
 }
 
-void RenderSystem::drawOverlay() {
+std::string statsOverlayText(const RenderStats& s) {
     char gpu[32] = "n/a";
-    if (stats_.gpuMs >= 0.0f) std::snprintf(gpu, sizeof gpu, "%.2f ms", double(stats_.gpuMs));
+    if (s.gpuMs >= 0.0f) std::snprintf(gpu, sizeof gpu, "%.2f ms", double(s.gpuMs));
     char text[384];
     std::snprintf(text, sizeof text,
                   "frame %.2f ms (%.0f fps)\ncpu update %.2f ms\nrender submit %.2f ms\ngpu %s\n"
                   "draw calls %d\ntriangles %ld\nvisible %d culled %d\nparticles %d\ngraphics %s",
-                  double(stats_.frameMs), stats_.frameMs > 0.0f ? 1000.0 / double(stats_.frameMs) : 0.0,
-                  double(stats_.updateMs), double(stats_.renderMs), gpu, stats_.drawCalls, stats_.triangles,
-                  stats_.visibleRenderers, stats_.culledRenderers, stats_.particles,
-                  graphicsLevelName(stats_.level));
+                  double(s.frameMs), s.frameMs > 0.0f ? 1000.0 / double(s.frameMs) : 0.0, double(s.updateMs),
+                  double(s.renderMs), gpu, s.drawCalls, s.triangles, s.visibleRenderers, s.culledRenderers,
+                  s.particles, graphicsLevelName(s.level));
+    return text;
+}
+
+void RenderSystem::drawOverlay() {
     ui_.clear();
-    buildTextPanel(text, screen_, 2.0f, ui_);
+    buildTextPanel(statsOverlayText(stats_), screen_, 2.0f, ui_);
     backend_->drawUi(ui_);
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -43,6 +44,10 @@ struct RenderStats {
     float frameMs = 0.0f;   ///< smoothed real frame time, milliseconds
     GraphicsLevel level = GraphicsLevel::High;
 };
+
+/// The F3 overlay's lines for these figures: frame time, its CPU update, render submit and GPU parts,
+/// draw calls, triangles, culling, particles and the graphics level.
+std::string statsOverlayText(const RenderStats& stats);
 
 class RenderSystem : public EngineSystem {
 public:

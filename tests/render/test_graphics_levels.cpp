@@ -1,6 +1,6 @@
 // What each graphics level hands the GPU, seen by a backend that records every pass: the scene image's
 // scale, the sun's shadow map (its size and how far it reaches) and the fog that closes in before the
-// draw distance, so that what is left out is never seen to vanish.
+// draw distance, so that what is left out is never seen to vanish; and the F3 figures that tell them apart.
 #include <gtest/gtest.h>
 
 #include "engine/render/render_environment.h"
@@ -87,6 +87,24 @@ TEST_F(GraphicsLevels, EachLevelSetsTheImageScaleTheShadowMapAndTheFog) {
             EXPECT_LT(seen.shadowBoxWidth, 0.85f * highShadowWidth) << "shadows reach less far";
         }
     }
+}
+
+// F3 splits the frame into its CPU update, render submit and GPU parts beside the counts and the level.
+TEST(StatsOverlay, ShowsTheFrameSplitTheCountsAndTheGraphicsLevel) {
+    ob::RenderStats s;
+    s.frameMs = 20.0f;
+    s.updateMs = 3.25f;
+    s.renderMs = 4.5f;
+    s.gpuMs = 9.75f;
+    s.drawCalls = 78;
+    s.triangles = 44537;
+    s.level = ob::GraphicsLevel::Low;
+    const std::string text = ob::statsOverlayText(s);
+    for (const char* line : {"frame 20.00 ms (50 fps)", "cpu update 3.25 ms", "render submit 4.50 ms",
+                             "gpu 9.75 ms", "draw calls 78", "triangles 44537", "graphics Low"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
+    s.gpuMs = -1.0f;
+    EXPECT_NE(ob::statsOverlayText(s).find("gpu n/a"), std::string::npos) << "a driver that cannot time it";
 }
 
 }  // namespace
