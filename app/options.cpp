@@ -34,9 +34,9 @@ const char* usageText() {
            "  --soak S              with --autoplay: play the tour again and again (pauses, restarts,\n"
            "                        settings) until S seconds of game clock, then quit from the menu\n"
            "  --record FILE         write the run's input (the bot's, --input-script's, or in a window the\n"
-           "                        player's keyboard, mouse, touches and gamepad) as an input script;\n"
-           "                        replayed with the same --seed and --fixed-dt (and --size) it gives the\n"
-           "                        same trace\n"
+           "                        player's keyboard, mouse, touches, gamepad, focus and window size)\n"
+           "                        as an input script; replayed with the same --seed and --fixed-dt (and\n"
+           "                        --size) it gives the same trace\n"
            "  --help                this list\n";
 }
 

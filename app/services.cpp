@@ -65,6 +65,8 @@ Services::Services(Engine& engine, const Options& options, bool headless)
 
 Services::~Services() {
     vibration::setGate({});
+    if (recorder_)
+        if (PlatformSystem* p = PlatformSystem::current()) p->removeListener(recorder_.get());
     recorder_.reset();  // it writes what is still held, read from the SDL source
     script_.reset();
     adsOverlay_.reset();
@@ -98,9 +100,13 @@ bool Services::recordWindowInput(const std::string& path, std::string& error) {
         return false;
     }
     recorder_ = std::make_unique<InputRecorder>(engine_, *sdlInput_);
-    if (recorder_->open(path, error)) return true;
-    recorder_.reset();
-    return false;
+    if (!recorder_->open(path, error)) {
+        recorder_.reset();
+        return false;
+    }
+    // The pump tells it of the window's focus.
+    if (PlatformSystem* p = PlatformSystem::current()) p->addListener(recorder_.get());
+    return true;
 }
 
 bool Services::startInputScript(const std::string& path, const std::string& record, std::string& error) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/render_system.h"
+
 namespace ob {
 namespace {
 
@@ -113,7 +115,26 @@ void InputRecorder::platformEvents(Engine& engine) {
     }
     const double at = previous_;
     previous_ = now;
-    if (!out_.is_open()) return;
+    if (!out_.is_open()) {
+        focusChanges_.clear();
+        return;
+    }
+
+    for (bool focused : focusChanges_) {
+        ScriptAction a = actionOf(ScriptAction::Kind::Focus, now);
+        a.focused = focused;
+        write(a);
+    }
+    focusChanges_.clear();
+    if (const RenderSystem* r = RenderSystem::current()) {
+        const glm::ivec2 size = r->screenSize();
+        if (screen_ != glm::ivec2(0) && size != screen_) {
+            ScriptAction a = actionOf(ScriptAction::Kind::Resize, at);
+            a.size = size;
+            write(a);
+        }
+        screen_ = size;
+    }
 
     const InputMap& map = source_.map();
     for (std::size_t i = 0; i < map.axes.size(); ++i) {

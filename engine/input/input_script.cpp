@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/input/input_system.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/yaml_document.h"
 #include "engine/ui/rect_transform.h"
 
@@ -43,6 +44,19 @@ struct ScriptReader {
         return true;
     }
 
+    bool size(const yaml::Node& n, glm::ivec2& out) {
+        if (!n.isSequence() || n.size() != 2)
+            return fail(n.mark(), "resize: expected [width, height] (pixels), found " + n.describe());
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::string why;
+            std::int32_t v = 0;
+            if (!n[i].asInt32(v, why)) return fail(n[i].mark(), "resize: " + why);
+            if (v < 1) return fail(n[i].mark(), "resize: a size is at least 1 pixel");
+            out[int(i)] = v;
+        }
+        return true;
+    }
+
     bool action(const yaml::Node& n, ScriptAction& a) {
         if (!n.isMapping())
             return fail(n.mark(), "expected an action like {at: 1, tap: Name}, found " + n.describe());
@@ -65,6 +79,8 @@ struct ScriptReader {
             {"axis", ScriptAction::Kind::Axis, {"value", "hold", "quiet"}},
             {"pointer", ScriptAction::Kind::Pointer, {}},
             {"finger", ScriptAction::Kind::Finger, {"down", "move", "up", "cancel"}},
+            {"focus", ScriptAction::Kind::Focus, {}},
+            {"resize", ScriptAction::Kind::Resize, {}},
             {"quit", ScriptAction::Kind::Quit, {}},
         };
         const KindName* kind = nullptr;
@@ -81,7 +97,8 @@ struct ScriptReader {
         }
         if (!kind)
             return fail(n.mark(),
-                        "an action needs one of tap, press, drag, key, button, axis, pointer, finger, quit");
+                        "an action needs one of tap, press, drag, key, button, axis, pointer, finger, focus, "
+                        "resize, quit");
         a.kind = kind->kind;
         for (const yaml::MapEntry& e : n.entries()) {
             if (e.key == "at" || &e == kindEntry) continue;
@@ -100,6 +117,13 @@ struct ScriptReader {
             }
             case ScriptAction::Kind::Pointer:
                 return point(v, a.point, "pointer");
+            case ScriptAction::Kind::Focus: {
+                std::string why;
+                if (!v.asBool(a.focused, why)) return fail(v.mark(), "focus: " + why);
+                return true;
+            }
+            case ScriptAction::Kind::Resize:
+                return size(v, a.size);
             case ScriptAction::Kind::Finger: {
                 std::string why;
                 std::int32_t id = 0;
@@ -202,6 +226,10 @@ const char* kindName(ScriptAction::Kind k) {
             return "pointer";
         case ScriptAction::Kind::Finger:
             return "finger";
+        case ScriptAction::Kind::Focus:
+            return "focus";
+        case ScriptAction::Kind::Resize:
+            return "resize";
         case ScriptAction::Kind::Quit:
             return "quit";
     }
@@ -278,6 +306,12 @@ std::string formatScriptAction(const ScriptAction& a) {
                    exact(a.point.y) + "]";
             break;
         }
+        case ScriptAction::Kind::Focus:
+            out += a.focused ? "true" : "false";
+            break;
+        case ScriptAction::Kind::Resize:
+            out += "[" + std::to_string(a.size.x) + ", " + std::to_string(a.size.y) + "]";
+            break;
         case ScriptAction::Kind::Quit:
             out += "true";
             break;
@@ -393,6 +427,14 @@ void InputScriptPlayer::start(const ScriptAction& a, double now) {
             if (!a.quiet) trace::emit("input axis " + a.name + "=" + log::concat(a.value));
             if (a.hold < 0.0) return;
             break;
+        // The window's own doings: no trace line, as the window's had none; the game's answer shows.
+        case ScriptAction::Kind::Focus:
+            engine_.sendAppPause(!a.focused);
+            return;
+        case ScriptAction::Kind::Resize:
+            // Headless the screen takes the size; a window's renderer keeps reading its own.
+            if (RenderSystem* r = RenderSystem::current()) r->setScreenSize(a.size);
+            return;
         case ScriptAction::Kind::Quit:
             trace::emit("input quit");
             engine_.requestQuit();

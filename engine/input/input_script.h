@@ -31,7 +31,7 @@ namespace ob {
 struct ScriptAction {
     /// Pointer and Finger are the devices as they are (a recorded window's mouse and touches), in
     /// screen pixels; the others name widgets, keys, buttons and axes.
-    enum class Kind { Tap, Press, Drag, Key, Button, Axis, Pointer, Finger, Quit };
+    enum class Kind { Tap, Press, Drag, Key, Button, Axis, Pointer, Finger, Focus, Resize, Quit };
     enum class Phase { Down, Move, Up, Cancel };
     Kind kind = Kind::Tap;
     double at = 0.0;    ///< real seconds from the first frame played
@@ -45,8 +45,10 @@ struct ScriptAction {
     glm::vec2 point{0.0f};  ///< pointer, finger: screen pixels, origin bottom-left, y up
     int finger = 0;         ///< finger: its id
     Phase phase = Phase::Down;
-    bool quiet = false;  ///< key, button, axis: no `input` trace line (a recorded window's input had none)
-    int line = 0;        ///< where it was written, for messages
+    bool focused = true;  ///< focus: the window has it again (false: lost it, the app pauses)
+    glm::ivec2 size{0};   ///< resize: the screen's new size, pixels
+    bool quiet = false;   ///< key, button, axis: no `input` trace line (a recorded window's input had none)
+    int line = 0;         ///< where it was written, for messages
 };
 
 struct InputScript {

@@ -13,6 +13,9 @@ public:
     /// the active source (beginFrame) just before the pump runs, so a source that wants this frame's
     /// events latches here.
     virtual void onEventsPumped() {}
+    /// The pump paused the app (focus lost, minimised, sent to the background) or resumed it; the
+    /// components have heard onAppPause.
+    virtual void onAppPause(bool /*paused*/) {}
 };
 
 }  // namespace ob

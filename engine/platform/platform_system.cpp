@@ -45,6 +45,7 @@ void PlatformSystem::setPaused(Engine& engine, bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     engine.sendAppPause(paused);
+    for (PlatformEventListener* l : listeners_) l->onAppPause(paused);
 }
 
 void PlatformSystem::handleEvent(Engine& engine, const void* event) {

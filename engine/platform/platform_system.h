@@ -1,9 +1,9 @@
 #pragma once
 // Step 1 of the frame: the SDL event pump. Closing the window asks the engine to quit; losing focus or
 // being minimised (or sent to the background on a phone) pauses the app (onAppPause(true)), getting
-// them back resumes it; the system's low-memory warning drops what can be made again
-// (Engine::releaseMemory). Function keys: F3 stats overlay, F4 debug lines, F11 (or Alt+Enter) fullscreen,
-// F12 a PNG screenshot into the pictures folder. Every event then goes to the listeners.
+// them back resumes it (the listeners hear both); the system's low-memory warning drops what can be made
+// again (Engine::releaseMemory). Function keys: F3 stats overlay, F4 debug lines, F11 (or Alt+Enter)
+// fullscreen, F12 a PNG screenshot into the pictures folder. Every event then goes to the listeners.
 #include <vector>
 
 #include "engine/core/engine.h"

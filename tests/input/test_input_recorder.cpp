@@ -1,5 +1,5 @@
-// --record in a window: SDL events as the platform pump hands them over, written as a script that
-// feeds the scripted source the same state in the same frames.
+// --record in a window: SDL events as the platform pump hands them over, and the window's focus and
+// size, written as a script that feeds the game the same state in the same frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input.h"
+#include "engine/render/render_system.h"
 
 namespace ob {
 namespace {
@@ -78,15 +79,47 @@ SDL_Event wheel(int steps) {
     return e;
 }
 
-/// The platform pump of a window, headless: each frame's events, then the end of the pump.
+SDL_Event focus(bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    return e;
+}
+
+/// A window's drawable area, as the renderer reads it each frame it draws.
+struct Surface : RenderSurface {
+    glm::ivec2 size{1280, 720};
+    glm::ivec2 drawableSize() const override { return size; }
+    void present() override {}
+};
+
+/// The platform pump of a window, headless: each frame's events, the app paused or resumed by the
+/// window's focus as the pump does it, the window resized, then the end of the pump.
 struct Pump : EngineSystem {
     SdlInput& sdl;
     std::map<int, std::vector<SDL_Event>> byFrame;
+    std::map<int, glm::ivec2> resizes;
+    Surface surface;
+    PlatformEventListener* recorder = nullptr;
     explicit Pump(SdlInput& s) : sdl(s) {}
     void platformEvents(Engine& engine) override {
-        for (const SDL_Event& e : byFrame[int(engine.time().frameCount) + 1]) sdl.onPlatformEvent(&e);
+        const int frame = int(engine.time().frameCount) + 1;
+        for (const SDL_Event& e : byFrame[frame]) {
+            sdl.onPlatformEvent(&e);
+            if (e.type != SDL_WINDOWEVENT) continue;
+            const bool paused = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+            engine.sendAppPause(paused);
+            if (recorder) recorder->onAppPause(paused);
+        }
+        if (auto r = resizes.find(frame); r != resizes.end()) surface.size = r->second;
         sdl.onEventsPumped();
     }
+};
+
+/// What the game hears of the app's pauses.
+struct PauseProbe : Component {
+    bool paused = false;
+    void onAppPause(bool p) override { paused = p; }
 };
 
 /// Everything the game can read of its input in one frame.
@@ -100,6 +133,8 @@ std::string seen(const Input& in, const InputMap& map) {
             out << keyCodeName(KeyCode(k)) << in.getKey(KeyCode(k)) << in.getKeyDown(KeyCode(k))
                 << in.getKeyUp(KeyCode(k)) << ' ';
     out << "pointer " << in.mousePosition().x << ',' << in.mousePosition().y;
+    if (const RenderSystem* r = RenderSystem::current())
+        out << " screen " << r->screenSize().x << 'x' << r->screenSize().y;
     for (int i = 0; i < in.touchCount(); ++i) {
         const Touch t = in.getTouch(i);
         out << " finger " << t.fingerId << ' ' << int(t.phase) << ' ' << t.position.x << ',' << t.position.y
@@ -108,7 +143,7 @@ std::string seen(const Input& in, const InputMap& map) {
     return out.str();
 }
 
-TEST(InputRecorder, AWindowsKeysMouseTouchesAndPadReplayToTheSameInputFrameByFrame) {
+TEST(InputRecorder, AWindowsKeysMouseTouchesPadFocusAndSizeReplayToTheSameInputFrameByFrame) {
     const InputMap map = shippedMap();
     const std::string file = ::testing::TempDir() + "input_recorder_window.yaml";
     std::vector<std::string> played, replayed;
@@ -133,15 +168,25 @@ TEST(InputRecorder, AWindowsKeysMouseTouchesAndPadReplayToTheSameInputFrameByFra
         pump.byFrame[55] = {finger(SDL_FINGERUP, 0.8f, 0.4f)};
         pump.byFrame[60] = {pad(SDL_CONTROLLER_BUTTON_A, true), stick(16000)};
         pump.byFrame[66] = {pad(SDL_CONTROLLER_BUTTON_A, false), stick(0), wheel(2)};
+        pump.byFrame[68] = {key(SDL_SCANCODE_A, true)};
+        pump.byFrame[70] = {focus(false)};  // the key is let go as the window loses focus; the app pauses
+        pump.byFrame[74] = {focus(true)};
         pump.byFrame[80] = {key(SDL_SCANCODE_ESCAPE, true)};  // still held when the run ends
+        pump.resizes[90] = {1600, 900};
+        pump.resizes[100] = {900, 1600};
+        RenderSystem renderer(nullptr, &pump.surface);
+        engine.addSystem(&renderer);
+        PauseProbe& probe = engine.createObject("Probe").addComponent<PauseProbe>();
 
         InputRecorder recorder(engine, sdl);
+        pump.recorder = &recorder;
         std::string error;
         ASSERT_TRUE(recorder.open(file, error)) << error;
         for (int f = 0; f < kFrames; ++f) {
             engine.stepFrames(1, kDt);
-            played.push_back(seen(InputSystem::of(engine).active(), map));
+            played.push_back(seen(InputSystem::of(engine).active(), map) + (probe.paused ? " paused" : ""));
         }
+        engine.removeSystem(&renderer);
         engine.removeSystem(&pump);
         InputSystem::of(engine).setActive(nullptr);
     }
@@ -155,11 +200,16 @@ TEST(InputRecorder, AWindowsKeysMouseTouchesAndPadReplayToTheSameInputFrameByFra
         std::ostringstream trace;
         trace::setStream(&trace);
         trace::setEnabled(true);
+        RenderSystem renderer;  // headless: no window, the size is the script's
+        renderer.setScreenSize({1280, 720});
+        engine.addSystem(&renderer);
+        PauseProbe& probe = engine.createObject("Probe").addComponent<PauseProbe>();
         InputScriptPlayer player(engine, std::move(script));
         for (int f = 0; f < kFrames; ++f) {
             engine.stepFrames(1, kDt);
-            replayed.push_back(seen(InputSystem::of(engine).active(), map));
+            replayed.push_back(seen(InputSystem::of(engine).active(), map) + (probe.paused ? " paused" : ""));
         }
+        engine.removeSystem(&renderer);
         trace::setEnabled(false);
         trace::setStream(nullptr);
         EXPECT_EQ(trace.str(), "") << "the window's input had no trace lines, so its replay has none";
@@ -167,6 +217,9 @@ TEST(InputRecorder, AWindowsKeysMouseTouchesAndPadReplayToTheSameInputFrameByFra
     ASSERT_EQ(played.size(), replayed.size());
     for (std::size_t f = 0; f < played.size(); ++f) EXPECT_EQ(replayed[f], played[f]) << "frame " << f + 1;
     EXPECT_NE(played[30], played[0]) << "the run did something";
+    EXPECT_NE(played[71].find(" paused"), std::string::npos) << "focus lost: " << played[71];
+    EXPECT_EQ(played[76].find(" paused"), std::string::npos);
+    EXPECT_NE(played[110].find("screen 900x1600"), std::string::npos) << played[110];
 }
 
 }  // namespace

@@ -274,6 +274,9 @@ TEST(InputScriptFile, MistakesNameTheirPlace) {
                   "s.yaml:1:40: a finger action has one of"},
              Case{"- {at: 1, finger: -1, up: [1, 2]}\n", "s.yaml:1:19: finger: an id is not negative"},
              Case{"- {at: 1, tap: A, quiet: true}\n", "s.yaml:1:19: `quiet` does not go with `tap`"},
+             Case{"- {at: 1, focus: away}\n", "s.yaml:1:18: focus: "},
+             Case{"- {at: 1, resize: [1280]}\n", "s.yaml:1:19: resize: expected [width, height]"},
+             Case{"- {at: 1, resize: [0, 720]}\n", "s.yaml:1:20: resize: a size is at least 1 pixel"},
              Case{"at: 1\n", "s.yaml:1:1: expected a list of actions"},
          }) {
         InputScript script;
