@@ -87,7 +87,7 @@ std::unique_ptr<ScenePlan> Loader::loadDependency(bool isTemplate, const std::st
         if (a) plan->unit.program.assets.push_back(a);
         ok = a != nullptr;
     }
-    if (!ok || !finish(*plan, error)) {
+    if (!ok || !finish(*plan, error, nullptr)) {
         if (error.empty()) error = error_;
         return nullptr;
     }
@@ -101,7 +101,7 @@ std::unique_ptr<ScenePlan> Loader::compileScene(std::shared_ptr<yaml::Document> 
     FileContext c{file, plan->unit.program, &plan->unit};
     const yaml::Node& root = doc->root();
     auto done = [&](bool ok) -> std::unique_ptr<ScenePlan> {
-        if (ok && finish(*plan, error)) return std::move(plan);
+        if (ok && finish(*plan, error, &file)) return std::move(plan);
         if (error.empty()) error = error_;
         return nullptr;
     };
@@ -291,21 +291,35 @@ bool Loader::readFile(TemplatePlan& plan) {
     return readObject(c, *object, -1, true);
 }
 
-bool Loader::finish(ScenePlan& plan, std::string& error) {
+bool Loader::finish(ScenePlan& plan, std::string& error, const std::string* sceneFile) {
     if (!resolvePending()) {
         error = error_;
         return false;
     }
-    collect(plan);
+    const Program& own = plan.unit.program;
+    const bool readNew = !assets_.added.empty() || !templates_.added.empty();
+    if (sceneFile && !readNew) {
+        // the plans it names are the ones the kept set holds, so theirs are too: the set is the same
+        std::lock_guard lock(cache_.mutex);
+        auto last = cache_.sceneNeeds.find(*sceneFile);
+        if (last != cache_.sceneNeeds.end() && last->second.assets == own.assets &&
+            last->second.templates == own.templates)
+            plan.needs = last->second.all;
+    }
+    const bool reused = plan.needs != nullptr;
+    if (!reused) plan.needs = collect(own);
     std::lock_guard lock(cache_.mutex);
     for (auto& a : assets_.added) cache_.assets.emplace(a->path, a);
     for (auto& t : templates_.added) cache_.templates.emplace(t->path, t);
+    if (sceneFile && !reused)
+        cache_.sceneNeeds.insert_or_assign(*sceneFile, SceneNeeds{own.assets, own.templates, plan.needs});
     return true;
 }
 
 // Every asset and template the scene needs, directly or through other plans, each once. Plans taken
 // from the cache name others that only the cache holds; programs point at them, so no lookup is needed.
-void Loader::collect(ScenePlan& plan) {
+std::shared_ptr<const PlanSet> Loader::collect(const Program& scene) {
+    auto set = std::make_shared<PlanSet>();
     // Every plan it can reach was made before this point, so its serial is below the count.
     // bytes, not bits: filled with one memset and tested without bit arithmetic
     std::pmr::vector<std::uint8_t> seen(cache_.serials.load(), 0, &arena_);
@@ -314,23 +328,24 @@ void Loader::collect(ScenePlan& plan) {
         seen[p->serial] = 1;
         return true;
     };
-    std::vector<const Program*> work{&plan.unit.program};
+    std::vector<const Program*> work{&scene};
     while (!work.empty()) {
         const Program* p = work.back();
         work.pop_back();
         for (const AssetPlan* a : p->assets) {
             if (first(a)) {
-                plan.assets.push_back(std::static_pointer_cast<const AssetPlan>(a->shared_from_this()));
+                set->assets.push_back(std::static_pointer_cast<const AssetPlan>(a->shared_from_this()));
                 work.push_back(&a->program);
             }
         }
         for (const TemplatePlan* t : p->templates) {
             if (first(t)) {
-                plan.templates.push_back(std::static_pointer_cast<const TemplatePlan>(t->shared_from_this()));
+                set->templates.push_back(std::static_pointer_cast<const TemplatePlan>(t->shared_from_this()));
                 work.push_back(&t->unit.program);
             }
         }
     }
+    return set;
 }
 
 }  // namespace ob::scene

@@ -32,6 +32,14 @@ struct SceneSize {
     std::size_t pending = 0;
 };
 
+/// What a scene file's last prepare needed. A reload that names the same plans itself and reads no new
+/// file needs the same set: it takes it whole instead of walking every plan again.
+struct SceneNeeds {
+    std::vector<const AssetPlan*> assets;  ///< named by the scene file itself
+    std::vector<const TemplatePlan*> templates;
+    std::shared_ptr<const PlanSet> all;
+};
+
 /// Plans of assets and templates checked by earlier prepares, shared by every prepare of one source.
 struct PlanCache {
     std::string root;  ///< the assets root directory
@@ -41,6 +49,7 @@ struct PlanCache {
     std::shared_ptr<const LayerTable> layers;
     std::atomic<std::uint32_t> serials{0};  ///< plans made so far (FilePlan::serial)
     StringMap<SceneSize> sceneSizes;        ///< by scene file, from its last prepare
+    StringMap<SceneNeeds> sceneNeeds;       ///< by scene file, from its last prepare
 
     template <class Plan>
     PlanMap<Plan>& plans() {
@@ -156,7 +165,9 @@ private:
     };
 
     std::unique_ptr<ScenePlan> compileScene(std::shared_ptr<yaml::Document> doc, std::string& error);
-    bool finish(ScenePlan& plan, std::string& error);
+    /// Resolves the references, gathers what the scene needs and commits the new plans to the cache.
+    /// `sceneFile`: the scene's file, for a scene file's prepare (null for a direct load).
+    bool finish(ScenePlan& plan, std::string& error, const std::string* sceneFile);
     bool ensureLayers();
     template <class Plan>
     const Plan* load(Files<Plan>& files, std::string_view path, const std::string& file, yaml::Mark mark);
@@ -211,7 +222,7 @@ private:
     /// Queues a reference of the current file for resolving; fill in what the need requires.
     Pending& addPending(FileContext& c, std::uint32_t target, std::string_view path, yaml::Mark mark,
                         Need need);
-    void collect(ScenePlan& plan);
+    std::shared_ptr<const PlanSet> collect(const Program& scene);
 
     std::string_view lastTypeName_;  // views document text, which outlives the loader
     const TypeDesc* lastType_ = nullptr;

@@ -111,7 +111,7 @@ void fillUnit(const Unit& u, const BuiltUnit& b, const AssetStore& store) {
 
 bool buildScene(const ScenePlan& plan, Engine& engine, std::string& error) {
     AssetStore& store = engine.assets();
-    for (const auto& a : plan.assets) {
+    for (const auto& a : plan.needs->assets) {
         Asset* have = store.findAsset(a->path);
         if (have && !a->type->isInstance(have)) {
             const TypeDesc* haveType = Registry::instance().typeOf(*have);
@@ -125,14 +125,14 @@ bool buildScene(const ScenePlan& plan, Engine& engine, std::string& error) {
 
     // Shells first, so that assets and templates can refer to each other in any order, cycles included.
     std::vector<std::pair<const AssetPlan*, Asset*>> newAssets;
-    for (const auto& a : plan.assets) {
+    for (const auto& a : plan.needs->assets) {
         if (store.findAsset(a->path)) continue;
         std::unique_ptr<Asset> made = a->read ? a->read->make() : a->type->createAsset();
         made->setName(a->name);
         newAssets.emplace_back(a.get(), store.addAsset(a->path, std::move(made)));
     }
     std::vector<std::pair<const TemplatePlan*, BuiltUnit>> newTemplates;
-    for (const auto& t : plan.templates) {
+    for (const auto& t : plan.needs->templates) {
         if (store.findTemplate(t->path)) continue;
         BuiltUnit built;
         makeObjects(t->unit, built, store);

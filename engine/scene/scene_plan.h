@@ -203,12 +203,17 @@ struct TemplatePlan : FilePlan {
     Unit unit;
 };
 
+/// Every asset and template plan that a scene needs, directly or through other plans, each once.
+struct PlanSet {
+    std::vector<std::shared_ptr<const AssetPlan>> assets;
+    std::vector<std::shared_ptr<const TemplatePlan>> templates;
+};
+
 /// A scene, with every asset and template it needs directly or indirectly.
 struct ScenePlan : PreparedScene {
     Unit unit;
     std::shared_ptr<const yaml::Document> doc;
-    std::vector<std::shared_ptr<const AssetPlan>> assets;
-    std::vector<std::shared_ptr<const TemplatePlan>> templates;
+    std::shared_ptr<const PlanSet> needs;  ///< shared with the plan cache, for reloads of the same file
 };
 
 }  // namespace ob::scene

@@ -39,6 +39,7 @@ void YamlSceneSource::releaseMemory(MemoryReleased& released) {
     released.files += cache_->assets.size() + cache_->templates.size();
     cache_->assets.clear();
     cache_->templates.clear();
+    cache_->sceneNeeds.clear();  // they hold the plans too
 }
 
 std::unique_ptr<PreparedScene> YamlSceneSource::guarded(bool text, std::string_view arg,
