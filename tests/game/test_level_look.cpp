@@ -1,7 +1,8 @@
 // The real gameplay scene drawn through the offscreen GLES context: levels 1, 5 and 10 at High, Medium
 // and Low (pictures under the test temp dir, for a look), the setting really changes the frame and Low
-// costs fewer draw calls than High; the feedback of a fight (blood stains, the hit marker, the red
-// edges of a bite) and the effects setting that turns it off. Skips where no GLES 3 context can be made.
+// costs fewer draw calls than High; the feedback of a fight (blood stains, a wounded zombie's trail, the
+// hit marker, the red edges of a bite) and the effects setting that turns it off. Skips where no GLES 3
+// context can be made.
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -414,4 +416,47 @@ TEST_F(LevelLookSetting, EveryWeaponViewModelHasItsOwnShape) {
                 << handler->Weapons[i].WeaponName << " and " << handler->Weapons[j].WeaponName
                 << " cover nearly the same pixels";
         }
+}
+
+// A badly hurt zombie dragging itself across the square leaves drops that show on the street, and at
+// Low they cost no draw call: they are drawn with the town's blocks.
+TEST_F(LevelLookSetting, AWoundedZombiesTrailShowsOnTheStreetAtNoDrawCallOfItsOwn) {
+    prefs.setString("SettingsGraphics", "Low");
+    enterLevel(1);
+    ZedraZombieStateManager* z = engine.findObjectOfType<ZedraZombieStateManager>();
+    ASSERT_NE(z, nullptr);
+    if (ob::GameObject* hud = engine.find("Gameplay_GUI(Clone)")) hud->setActive(false);
+    ob::GameObject& eye = engine.createObject("TrailCamera");
+    auto& cam = eye.addComponent<ob::Camera>();
+    cam.depth = 100;
+    cam.fieldOfView = 70;
+    const glm::vec3 middle(0, 0, -40);
+    eye.transform().setPosition(middle + glm::vec3(0, 4, 0));
+    eye.transform().lookAt(middle + glm::vec3(0, 0, 0.001f));
+    const auto darkRed = [](const ob::Image& shot) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = shot.at(x, y);
+                n += p[0] > p[1] + 25 && p[0] > p[2] + 25 && p[0] < 140;
+            }
+        return n;
+    };
+
+    z->gameObject().setActive(false);
+    frames(10);  // the hidden HUD and the zombie gone from the frame
+    const ob::Image before = shoot("trail_before");
+    const int callsBefore = shell.renderer().stats().drawCalls;
+    z->gameObject().setActive(true);
+    z->ZombieHealthStats.CurrentHealth = z->ZombieHealthStats.Health / 4;
+    auto* agent = z->gameObject().getComponent<ob::NavMeshAgent>();
+    for (int i = 0; i <= 100; ++i) {
+        const glm::vec3 p = middle + glm::vec3(-2.5f + 0.05f * float(i), 0, 0);
+        if (!agent || !agent->warp(p)) z->transform().setPosition(p);
+        frames(1);
+    }
+    z->gameObject().setActive(false);
+    const ob::Image after = shoot("trail_after");
+    EXPECT_GT(darkRed(after), darkRed(before) + 150) << "dark red drops along its way";
+    EXPECT_EQ(shell.renderer().stats().drawCalls, callsBefore);
 }
