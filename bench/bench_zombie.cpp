@@ -2,6 +2,12 @@
 // with their share of the periodic sensing, navigation, animation and trigger contacts; and, in the
 // same binary, the same agents stepped by Detour's crowd alone.
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define OB_CALLGRIND_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define OB_CALLGRIND_TOGGLE()
+#endif
 
 #include <cmath>
 #include <memory>
@@ -98,7 +104,9 @@ void BM_ZombieStep(benchmark::State& state) {
     };
     const int chasing = hunting();
     benchsupport::countAllocations(true);
+    OB_CALLGRIND_TOGGLE();  // under `valgrind --tool=callgrind --collect-atstart=no`: the steps only
     for (auto _ : state) horde.step();
+    OB_CALLGRIND_TOGGLE();
     benchsupport::countAllocations(false);
     state.counters["chasing_end"] = hunting();
     const double n = double(state.iterations() ? state.iterations() : 1);

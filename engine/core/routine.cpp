@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -91,6 +92,18 @@ int RoutineScheduler::start(Component& owner, Routine routine) {
     return id;
 }
 
+void RoutineScheduler::keepReady(const Routine& like, std::size_t count) {
+    like.keepFramesReady(count);
+    // Lists grown by half again, so a horde spawning one by one pays a few times, not each time.
+    auto makeRoom = [](auto& list, std::size_t need) {
+        if (list.capacity() < need) list.reserve(need + need / 2);
+    };
+    spareCap_ = std::max(spareCap_, count);
+    makeRoom(spare_, count);
+    while (spare_.size() < count) spare_.push_back(std::make_unique<RoutineState>());
+    makeRoom(routines_, routines_.size() + count);
+}
+
 void RoutineScheduler::resume(RoutineState& s) {
     s.wait = RoutineState::Wait::Running;
     s.running = true;
@@ -138,7 +151,7 @@ void RoutineScheduler::compact() {
             continue;
         }
         if (s->root) s->root.destroy();
-        if (spare_.size() < kSpareStates) {
+        if (spare_.size() < spareCap_) {
             *s = RoutineState{};
             spare_.push_back(std::move(s));
         }
@@ -156,42 +169,66 @@ struct FreeFrame {
     FreeFrame* next;
 };
 
-FreeFrame*& freeFrames(std::size_t cls) {
-    thread_local FreeFrame* lists[kFrameClasses] = {};
+struct FrameList {
+    FreeFrame* head = nullptr;
+    std::size_t count = 0;
+};
+
+FrameList& freeFrames(std::size_t cls) {
+    thread_local FrameList lists[kFrameClasses] = {};
     return lists[cls];
 }
 
+std::size_t frameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+
+void pushFrame(FrameList& list, void* frame) {
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = list.head;
+    list.head = f;
+    ++list.count;
+}
+
+void carveFrames(std::size_t cls, std::size_t n) {
+    const std::size_t bytes = cls * kFrameGrain;
+    auto* block = static_cast<unsigned char*>(::operator new(n* bytes));
+    for (std::size_t i = n; i-- > 0;) pushFrame(freeFrames(cls - 1), block + i * bytes);
+}
+
+// The size operator new just served, for the promise made in that frame to keep.
+thread_local std::size_t tFrameBytes = 0;
+
 }  // namespace
 
+Routine::promise_type::promise_type() noexcept : frameBytes(std::exchange(tFrameBytes, 0)) {}
+
 void* Routine::promise_type::operator new(std::size_t size) {
-    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
+    const std::size_t cls = frameClass(size);
     if (cls == 0 || cls > kFrameClasses) return ::operator new(size);
-    FreeFrame*& head = freeFrames(cls - 1);
-    if (!head) {
-        // A few at a time: a horde reaching a wall starts crossing after crossing.
-        constexpr std::size_t kFramesAtOnce = 8;
-        const std::size_t bytes = cls * kFrameGrain;
-        auto* block = static_cast<unsigned char*>(::operator new(kFramesAtOnce* bytes));
-        for (std::size_t i = kFramesAtOnce; i-- > 0;) {
-            auto* free = reinterpret_cast<FreeFrame*>(block + i * bytes);
-            free->next = head;
-            head = free;
-        }
-    }
-    FreeFrame* f = head;
-    head = f->next;
+    FrameList& list = freeFrames(cls - 1);
+    // A few at a time: a horde reaching a wall starts crossing after crossing.
+    if (!list.head) carveFrames(cls, 8);
+    FreeFrame* f = list.head;
+    list.head = f->next;
+    --list.count;
+    tFrameBytes = size;
     return f;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
+    const std::size_t cls = frameClass(size);
     if (cls == 0 || cls > kFrameClasses) {
         ::operator delete(frame);
         return;
     }
-    auto* f = static_cast<FreeFrame*>(frame);
-    f->next = freeFrames(cls - 1);
-    freeFrames(cls - 1) = f;
+    pushFrame(freeFrames(cls - 1), frame);
+}
+
+void Routine::keepFramesReady(std::size_t count) const {
+    if (!handle_) return;
+    const std::size_t cls = frameClass(handle_.promise().frameBytes);
+    if (cls == 0 || cls > kFrameClasses) return;
+    const std::size_t have = freeFrames(cls - 1).count;
+    if (have < count) carveFrames(cls, count - have);
 }
 
 void RoutineScheduler::resumeDue() {

@@ -37,8 +37,10 @@ struct RoutineState {
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
+        promise_type() noexcept;
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
+        std::size_t frameBytes = 0;  // what operator new was asked for (0: the frame was not ours)
         bool failed = false;
 
         Routine get_return_object() {
@@ -80,6 +82,10 @@ public:
 
     Handle release() { return std::exchange(handle_, {}); }
 
+    /// Makes sure `count` spare frames of this routine's size (its own aside) wait in the kept free
+    /// lists, made now in one block: starting that many such routines at once later allocates nothing.
+    void keepFramesReady(std::size_t count) const;
+
 private:
     Handle handle_;
 };
@@ -109,6 +115,9 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
 
     int start(Component& owner, Routine routine);
+    /// Room for `count` routines like `like` to start at once later (their frames and records), made
+    /// now: a zombie spawning keeps its crossing ready, so the step it reaches a wall allocates nothing.
+    void keepReady(const Routine& like, std::size_t count);
     void stop(int id);
     /// Stops every routine whose owner is this component.
     void stopOwnedBy(const Component& owner);
@@ -125,6 +134,7 @@ private:
     void resume(RoutineState& s);
     void compact();
     static constexpr std::size_t kSpareStates = 64;
+    std::size_t spareCap_ = kSpareStates;
     struct Invocation {
         RefBase owner;
         double fireAt;

@@ -15,6 +15,12 @@ void Collider::onDisable() {
         if (PhysicsWorld* w = PhysicsWorld::find(*e)) w->impl().removeCollider(*this);
 }
 
+void Collider::onDestroy() {
+    if (!physicsSlot().parked) return;
+    if (Engine* e = gameObject().engine())
+        if (PhysicsWorld* w = PhysicsWorld::find(*e)) w->impl().forgetCollider(*this);
+}
+
 void Collider::registerType() {
     registerBase<Collider>("Collider")
         .field("isTrigger", &Collider::isTrigger)

@@ -27,6 +27,7 @@ struct ColliderShape {
 struct PhysicsSlot {
     int index = -1;
     bool placedBefore = false;  ///< in the world once already: coming back, it takes a spare record
+    bool parked = false;        ///< a trigger out of the world after being in it, a spare kept for it
     PhysicsSlot() = default;
     PhysicsSlot(const PhysicsSlot&) {}
     PhysicsSlot& operator=(const PhysicsSlot&) { return *this; }
@@ -45,6 +46,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
     /// `isTrigger` and `center`, shared by every collider type.
     static void registerType();

@@ -151,6 +151,7 @@ struct SlotList {
             return i;
         }
         items.push_back(std::move(item));
+        free.reserve(items.capacity());  // a record taken out later allocates nothing
         return int(items.size()) - 1;
     }
     T* at(int i) const {
@@ -268,6 +269,13 @@ struct PhysicsWorld::Impl {
     /// switched off and on again costs no allocation.
     std::vector<std::unique_ptr<phys::ColliderRecord>> spareColliders;
     static constexpr std::size_t kSpareColliders = 64;
+    /// Triggers out of the world that were in it (switched off, not destroyed): each keeps a spare.
+    std::size_t parkedColliders = 0;
+    /// Contacts the map, its nodes and the step's lists have room for, and what it is reckoned from.
+    std::size_t contactRoom = 0;
+    std::size_t collidersPlaced = 0;
+    /// Colliders ever placed on each layer: the room its lists of the layer index keep.
+    std::array<std::size_t, 32> collidersByLayer{};
     phys::SlotList<phys::BodyRecord> bodies;
     phys::SlotList<phys::JointRecord> joints;
     phys::SlotList<phys::LevelRecord> levels;
@@ -277,12 +285,18 @@ struct PhysicsWorld::Impl {
     /// deliverContacts' lists, kept for the next step.
     std::vector<std::pair<phys::ContactEvent, std::uint64_t>> contactEventsScratch;
     std::vector<phys::Contact> endedContactsScratch;
+    std::vector<phys::Contact> droppedContactsScratch;  // dropContacts', also during a delivery
     std::uint32_t step = 1;
     bool tearingDown = false;
 
     // --- records (world_records.cpp) ---
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
+    /// A collider switched off is destroyed: the spare kept for its return goes.
+    void forgetCollider(Collider& c);
+    /// Room made while a level fills for what play does with colliders (contacts starting, markers
+    /// switching on), so that a step allocates nothing.
+    void makeRoomFor(const Collider& c);
     void addBody(Rigidbody& rb);
     void removeBody(Rigidbody& rb);
     void addJoint(RagdollJoint& j);

@@ -88,6 +88,7 @@ PhysicsWorld::Impl::Impl(Engine& e, const PhysicsConfig& c) : engine(&e), config
     // Room for a crowd's contacts and finds from the start, so steps do not grow them.
     contactEventsScratch.reserve(1024);
     endedContactsScratch.reserve(256);
+    droppedContactsScratch.reserve(64);
     triggerScratch.reserve(256);
     queryScratch.reserve(256);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -155,6 +156,11 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     // leave them for play.
     const bool again = c.physicsSlot().placedBefore;
     c.physicsSlot().placedBefore = true;
+    if (c.physicsSlot().parked) {
+        c.physicsSlot().parked = false;
+        --parkedColliders;
+    }
+    if (!again) makeRoomFor(c);
     if (!again || spareColliders.empty()) {
         r = std::make_unique<ColliderRecord>();
     } else {
@@ -176,7 +182,13 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     c.physicsSlot().index = -1;
     // Whoever it was touching hears that it left.
     dropContacts(c);
-    if (spareColliders.size() < kSpareColliders) {
+    // Markers and sensors switch off and on during play, so each keeps a spare; a ragdoll's colliders
+    // come back once, at its death.
+    if (c.isTrigger && !c.physicsSlot().parked) {
+        c.physicsSlot().parked = true;
+        ++parkedColliders;
+    }
+    if (spareColliders.size() < std::max(kSpareColliders, parkedColliders)) {
         std::unique_ptr<btCollisionShape> shape = std::move(gone->shape);
         const Prim made = gone->shapePrim;
         *gone = ColliderRecord{};
@@ -184,6 +196,36 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
         gone->shapePrim = made;
         spareColliders.push_back(std::move(gone));
     }
+}
+
+void PhysicsWorld::Impl::forgetCollider(Collider& c) {
+    c.physicsSlot().parked = false;
+    --parkedColliders;
+    if (spareColliders.size() > std::max(kSpareColliders, parkedColliders)) spareColliders.pop_back();
+}
+
+void PhysicsWorld::Impl::makeRoomFor(const Collider& c) {
+    // Grown by half again each time, so a level filling up pays a few times, not once per collider.
+    auto room = [](std::size_t need) { return need + need / 2; };
+    const auto layer = std::size_t(c.gameObject().layer());
+    if (layer < byLayer.solids.size()) {
+        const std::size_t n = ++collidersByLayer[layer];
+        for (auto* lists : {&byLayer.solids, &byLayer.triggers})
+            if ((*lists)[layer].capacity() < n) (*lists)[layer].reserve(room(n));
+    }
+    // As many contacts as colliders: a crowd's sensors and markers touch a few bodies each.
+    const std::size_t n = ++collidersPlaced;
+    if (contactRoom >= n) return;
+    contactRoom = room(n);
+    contacts.reserve(contactRoom);
+    if (contactEventsScratch.capacity() < 2 * contactRoom) contactEventsScratch.reserve(2 * contactRoom);
+    if (endedContactsScratch.capacity() < contactRoom) endedContactsScratch.reserve(contactRoom);
+    // Nodes for that many contacts, made and given back to the map's free list now. The keys have
+    // their low half above the high one, which pair keys never have.
+    const std::size_t live = contacts.size();
+    for (std::uint64_t i = 0; i + live < contactRoom; ++i)
+        contacts.try_emplace((~std::uint64_t(0) << 32) | i);
+    for (std::uint64_t i = 0; i + live < contactRoom; ++i) contacts.erase((~std::uint64_t(0) << 32) | i);
 }
 
 Pose PhysicsWorld::Impl::colliderPose(const ColliderRecord& r) const {

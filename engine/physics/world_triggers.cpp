@@ -218,9 +218,9 @@ void PhysicsWorld::Impl::deliverContacts() {
 }
 
 void PhysicsWorld::Impl::dropContacts(Collider& c) {
-    // Shares the kept list of ended contacts when no step is delivering (a marker switched off).
+    // A kept list of its own: a marker is switched off while a step delivers its contacts too.
     std::vector<Contact> gone;
-    gone.swap(endedContactsScratch);
+    gone.swap(droppedContactsScratch);
     gone.clear();
     for (auto it = contacts.begin(); it != contacts.end();) {
         if (it->second.a.id() == c.id() || it->second.b.id() == c.id()) {
@@ -232,7 +232,7 @@ void PhysicsWorld::Impl::dropContacts(Collider& c) {
     }
     for (const Contact& g : gone) deliverExit(g);
     gone.clear();
-    if (endedContactsScratch.capacity() < gone.capacity()) endedContactsScratch.swap(gone);
+    if (droppedContactsScratch.capacity() < gone.capacity()) droppedContactsScratch.swap(gone);
 }
 
 void PhysicsWorld::Impl::deliverExit(const Contact& c) {

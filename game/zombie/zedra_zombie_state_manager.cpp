@@ -131,6 +131,9 @@ void ZedraZombieStateManager::onCreate() {
     ZombieHealthStats.Initialize(this, agent, anim);
     ZombieSFX.Initialize(transform());
     startRoutine(eatingBehaviour.DepleteHunger());
+    // The whole horde may be crossing at once: room made as it spawns rather than at the first walls.
+    if (ob::Engine* e = gameObject().engine())
+        e->routines().keepReady(offmeshBehaviour.TraverseOffmesh(), liveZombies().size());
     searchesStopped_ = false;
     if (hasSpawnHelper()) {  // a wave zombie: its spawner's target, an icon on the minimap
         chaseSpawnTarget();

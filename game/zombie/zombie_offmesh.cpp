@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/time.h"
+#include "engine/core/trace.h"
 #include "engine/nav/off_mesh_link.h"
 #include "engine/reflect/registry.h"
 #include "game/events/lazy_instance.h"
@@ -35,7 +36,7 @@ ob::Routine ZombieOffMeshBehaviour::TraverseOffmesh() {
     isTraversing = true;
     PrepareAIForOffmesh();
     ZedraZombieStateManager& mgr = *_stateManager;
-    zombieTrace(mgr, "offmesh start " + currentAnimatorBool);
+    if (ob::trace::enabled()) zombieTrace(mgr, "offmesh start " + currentAnimatorBool);
     // A link without names plays no crossing animation.
     if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty())
         a->setBool(currentAnimatorBool, true);
@@ -54,7 +55,7 @@ ob::Routine ZombieOffMeshBehaviour::TraverseOffmesh() {
     if (ob::Animator* a = _animator.get(); a && !currentAnimatorBool.empty())
         a->setBool(currentAnimatorBool, false);
     isTraversing = false;
-    zombieTrace(mgr, "offmesh end " + currentAnimatorBool);
+    if (ob::trace::enabled()) zombieTrace(mgr, "offmesh end " + currentAnimatorBool);
 }
 
 void ZombieOffMeshBehaviour::PrepareAIForOffmesh() {

@@ -1,7 +1,9 @@
 // Time, physics steps, routines, scheduled calls, async tasks and the main-thread queue.
+#include <array>
 #include <thread>
 
 #include "core_fixture.h"
+#include "tests/common/counting_allocator.h"
 
 using namespace ob;
 using namespace obtest;
@@ -109,6 +111,29 @@ TEST_F(TimeTest, RoutinesEndWithTheirOwner) {
     engine.destroy(go);
     frames(3);
     EXPECT_EQ(engine.routines().runningCount(), 0u);
+}
+
+// A frame larger than any other routine here, so its free list is its own.
+Routine bigFrame(int& out) {
+    std::array<char, 2000> scratch{};
+    co_await nextFrame();
+    out = scratch[0];
+}
+
+TEST_F(TimeTest, RoomKeptReadyLetsThatManyRoutinesStartWithoutAllocating) {
+    auto& owner = engine.createObject("crowd").addComponent<Routines>();
+    int out = 0;
+    engine.routines().keepReady(bigFrame(out), 40);
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 0; i < 40; ++i) owner.startRoutine(bigFrame(out));
+    const long forReady = gAllocations;
+    owner.startRoutine(bigFrame(out));
+    owner.startRoutine(bigFrame(out));
+    gCounting = false;
+    EXPECT_EQ(forReady, 0);
+    EXPECT_GT(gAllocations, 0) << "past the room kept, starting allocates again";
+    EXPECT_EQ(engine.routines().runningCount(), 42u);
 }
 
 struct Invoker : Component {

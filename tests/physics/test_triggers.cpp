@@ -1,5 +1,6 @@
 // Trigger contacts: when they begin, last and end, who hears them, and listeners that change the world.
 #include "physics_fixture.h"
+#include "tests/common/counting_allocator.h"
 
 namespace obtest {
 namespace {
@@ -266,6 +267,36 @@ TEST_F(Triggers, CharacterMotionSetsOffTriggers) {
     }
     EXPECT_EQ(zoneLog->count("enter:Player"), 1);
     EXPECT_EQ(playerLog.count("enter:Zone"), 1);
+}
+
+// A "Last Known Position" marker: reached, it switches itself off while the step delivers contacts.
+struct OffOnArrival : ob::Component {
+    void onTriggerEnter(ob::Collider&) override { gameObject().setActive(false); }
+};
+
+TEST_F(Triggers, MarkersSwitchedOffOnArrivalAndOnAgainAllocateNothing) {
+    std::vector<ob::GameObject*> markers;
+    for (int i = 0; i < 100; ++i) {  // more than records kept spare for anything else
+        ob::GameObject& m = sphere("Marker", {0.01f * float(i), 0, 4}, 1.0f, true);
+        m.addComponent<OffOnArrival>();
+        markers.push_back(&m);
+    }
+    ob::GameObject& walker = box("Walker", {5, 0, 4}, {0.5f, 0.5f, 0.5f});
+    auto round = [&] {
+        for (ob::GameObject* m : markers) m->setActive(true);
+        walker.transform().setPosition({0.5f, 0, 4});
+        steps(1);
+        walker.transform().setPosition({5, 0, 4});
+        steps(1);
+    };
+    round();
+    gAllocations = 0;
+    gCounting = true;
+    round();
+    round();
+    gCounting = false;
+    EXPECT_EQ(gAllocations, 0);
+    for (ob::GameObject* m : markers) EXPECT_FALSE(m->activeSelf()) << "each was reached";
 }
 
 }  // namespace
