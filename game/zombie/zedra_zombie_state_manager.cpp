@@ -282,6 +282,9 @@ void ZedraZombieStateManager::onTriggerExit(ob::Collider& other) {
 }
 
 void ZedraZombieStateManager::SetLastPlayerPositionVector(ob::Transform* p) {
+    // A wave zombie hunts its spawner's target wherever he goes. Sent to where it lost him instead, it
+    // would stand there for good (it ignores the marker's trigger) and its wave would never end.
+    if (hasSpawnHelper()) return;
     ob::Transform* marker = chaseBehaviour.lastPlayerPosition.get();
     if (!marker || !p) return;
     const ob::GameObject& pg = p->gameObject();

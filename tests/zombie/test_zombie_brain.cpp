@@ -180,6 +180,32 @@ TEST_F(ZombieBrain, AWaveZombieChasesItsSpawnersTargetIgnoresTriggersAndLeavesTh
     EXPECT_TRUE(spawner._Waves[0]._myZombies.empty()) << "it has left its wave";
 }
 
+TEST_F(ZombieBrain, AWaveZombieThatLosesThePlayerFromItsSensesStillChasesHim) {
+    ground();
+    auto p = player({0, 0, 4});
+    LevelControl::isInGamePlayState = true;
+    ZedraZombieStateManager& z = zombie({0, 0, 0});
+    ob::GameObject& waves = engine.createObject("Waves");
+    auto& spawner = waves.addComponent<Zedra::WaveSpawner>();
+    spawner.setEnabled(false);  // placed by hand here
+    ob::GameObject& point = engine.createObject("Point");
+    spawner._SpawnPoints.push_back({&point.transform(), 2, 1});
+    spawner._Waves.emplace_back()._myZombies.emplace_back(&z.gameObject());
+    z.gameObject().addComponent<Zedra::SpawnHelper>().Initialize(&p.go->transform(), 0, &point.transform(),
+                                                                 &spawner);
+    seconds(1.0);
+    ASSERT_EQ(z.chaseBehaviour.currentChasingTargetTag, "Player") << "it has seen him";
+    // He runs off, out of its sensor sphere, and on: it must not settle for where it lost him.
+    p.go->transform().setPosition({0, 0, 20});
+    seconds(0.5);
+    const glm::vec3 away(0, 0, -14);  // behind it
+    p.go->transform().setPosition(away);
+    EXPECT_EQ(z.chaseBehaviour.targetPosition.get(), &p.go->transform());
+    const float before = glm::distance(z.transform().position(), away);
+    seconds(8.0);
+    EXPECT_LT(glm::distance(z.transform().position(), away), before - 6.0f) << "it comes after him";
+}
+
 TEST_F(ZombieBrain, DebugLinesShowThePathTheLineToTheTargetAndTheViewCone) {
     ground();
     player({4, 0, 10});
