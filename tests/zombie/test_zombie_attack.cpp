@@ -3,8 +3,6 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "game/extras/barricade.h"
-#include "game/waves/spawn_helper.h"
-#include "game/waves/wave_spawner.h"
 #include "zombie_fixture.h"
 
 using namespace zombietest;
@@ -138,14 +136,7 @@ TEST_F(ZombieAttackTest, AWaveZombieTearsDownTheBarricadeOnItsWayAndThenBitesThe
     auto& barricade =
         *engine.instantiate(*tmpl, {0, 0, 4}, ob::eulerToQuat({0, 0, 0})).getComponent<Barricade>();
     ZedraZombieStateManager& z = zombie({0, 0, 0});
-    ob::GameObject& waves = engine.createObject("Waves");
-    auto& spawner = waves.addComponent<Zedra::WaveSpawner>();
-    spawner.setEnabled(false);  // placed by hand here
-    ob::GameObject& point = engine.createObject("Point");
-    spawner._SpawnPoints.push_back({&point.transform(), 2, 1});
-    spawner._Waves.emplace_back()._myZombies.emplace_back(&z.gameObject());
-    z.gameObject().addComponent<Zedra::SpawnHelper>().Initialize(&p.go->transform(), 0, &point.transform(),
-                                                                 &spawner);
+    joinWave(z, p.go->transform());
     const int planks = barricade.piecesLeft();
     ASSERT_GT(planks, 0);
     ASSERT_GE(until(z, ZombieStates::Attacking), 0.0);

@@ -154,15 +154,7 @@ TEST_F(ZombieBrain, AWaveZombieChasesItsSpawnersTargetIgnoresTriggersAndLeavesTh
     ob::GameObject& goal = engine.createObject("WaveTarget");
     goal.transform().setPosition({0, 0, 12});
     ZedraZombieStateManager& z = zombie({0, 0, 0});
-    // The spawner it belongs to: one wave holding it, one spawn point holding it.
-    ob::GameObject& waves = engine.createObject("Waves");
-    auto& spawner = waves.addComponent<Zedra::WaveSpawner>();
-    spawner.setEnabled(false);  // placed by hand here: no waves of its own
-    ob::GameObject& point = engine.createObject("Point");
-    spawner._SpawnPoints.push_back({&point.transform(), 2, 1});
-    spawner._Waves.emplace_back()._myZombies.emplace_back(&z.gameObject());
-    z.gameObject().addComponent<Zedra::SpawnHelper>().Initialize(&goal.transform(), 0, &point.transform(),
-                                                                 &spawner);
+    Zedra::WaveSpawner& spawner = joinWave(z, goal.transform());
     steps(2);  // its first physics step comes after its start
     EXPECT_EQ(z.currentZombieState, ZombieStates::Chasing) << "from its first step";
     EXPECT_EQ(z.chaseBehaviour.targetPosition.get(), &goal.transform());
@@ -185,14 +177,7 @@ TEST_F(ZombieBrain, AWaveZombieThatLosesThePlayerFromItsSensesStillChasesHim) {
     auto p = player({0, 0, 4});
     LevelControl::isInGamePlayState = true;
     ZedraZombieStateManager& z = zombie({0, 0, 0});
-    ob::GameObject& waves = engine.createObject("Waves");
-    auto& spawner = waves.addComponent<Zedra::WaveSpawner>();
-    spawner.setEnabled(false);  // placed by hand here
-    ob::GameObject& point = engine.createObject("Point");
-    spawner._SpawnPoints.push_back({&point.transform(), 2, 1});
-    spawner._Waves.emplace_back()._myZombies.emplace_back(&z.gameObject());
-    z.gameObject().addComponent<Zedra::SpawnHelper>().Initialize(&p.go->transform(), 0, &point.transform(),
-                                                                 &spawner);
+    joinWave(z, p.go->transform());
     seconds(1.0);
     ASSERT_EQ(z.chaseBehaviour.currentChasingTargetTag, "Player") << "it has seen him";
     // He runs off, out of its sensor sphere, and on: it must not settle for where it lost him.

@@ -26,6 +26,8 @@
 #include "engine/physics/static_geometry.h"
 #include "engine/render/register_render_types.h"
 #include "engine/scene/yaml_scene_source.h"
+#include "game/waves/spawn_helper.h"
+#include "game/waves/wave_spawner.h"
 #include "game/zombie/zedra_zombie_state_manager.h"
 
 namespace zombietest {
@@ -169,6 +171,19 @@ protected:
                                     const std::string& path = "templates/zombies/Zedra") {
         ob::GameObject& z = engine.instantiate(zombieTemplate(path), at, ob::eulerToQuat({0.0f, yaw, 0.0f}));
         return *z.getComponent<ZedraZombieStateManager>();
+    }
+
+    /// Makes `z` a wave zombie after `target`, as the spawner places one: a spawner of its own (off, so
+    /// it runs no waves) with one wave holding it and one spawn point holding it.
+    Zedra::WaveSpawner& joinWave(ZedraZombieStateManager& z, ob::Transform& target) {
+        auto& spawner = engine.createObject("Waves").addComponent<Zedra::WaveSpawner>();
+        spawner.setEnabled(false);
+        ob::GameObject& point = engine.createObject("Point");
+        spawner._SpawnPoints.push_back({&point.transform(), 2, 1});
+        spawner._Waves.emplace_back()._myZombies.emplace_back(&z.gameObject());
+        z.gameObject().addComponent<Zedra::SpawnHelper>().Initialize(&target, 0, &point.transform(),
+                                                                     &spawner);
+        return spawner;
     }
 
     /// Frames of one physics step each.
