@@ -2,7 +2,7 @@
 // GLES context, HUD up, with all 20 zombies gathered in front of the camera: one whole frame (update,
 // render, GPU) per iteration at the High and the Low graphics level. Goals: High no slower than
 // BM_RenderFrame, Low at most half of High; under 150 draw calls and 300,000 triangles at High, under
-// 80 draw calls at Low.
+// 80 draw calls at Low. The NoHud runs leave the UI out, so the difference is what the HUD costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,7 +41,7 @@ bool stepUntil(ob::Engine& engine, const char* name, int frames) {
     return up(engine, name);
 }
 
-void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level) {
+void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level, bool hud) {
     ob::log::setLevel(ob::LogLevel::Warning);
     ob::app::registerAllTypes();
     ob::MemoryPrefStore prefs;
@@ -113,6 +113,7 @@ void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level) {
             }
         };
         gather();
+        if (!hud) shell.renderer().removeUiSource(&ui);
         engine.stepFrames(30, 1.0 / 60.0);  // meshes uploaded, the shadow map settled
         shell.renderer().waitForGpu();
         double updateMs = 0, gpuMs = 0;
@@ -129,6 +130,8 @@ void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level) {
         state.counters["cpu_all_ms"] = benchmark::Counter(cpuAll, benchmark::Counter::kAvgIterations);
         state.counters["draw_calls"] = s.drawCalls;
         state.counters["triangles"] = double(s.triangles);
+        state.counters["shadow_draw_calls"] = s.shadowDrawCalls;
+        state.counters["ui_draw_calls"] = s.uiDrawCalls;
         state.counters["zombies"] = double(zombies.size());
         state.counters["render_cpu_ms"] = s.renderMs;
         state.counters["update_ms"] = benchmark::Counter(updateMs, benchmark::Counter::kAvgIterations);
@@ -141,7 +144,9 @@ void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level) {
     LevelControl::resetStaticsForTests();
     ob::prefs::setStore(nullptr);
 }
-BENCHMARK_CAPTURE(BM_RenderLevel, High, ob::GraphicsLevel::High)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RenderLevel, Low, ob::GraphicsLevel::Low)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderLevel, High, ob::GraphicsLevel::High, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderLevel, Low, ob::GraphicsLevel::Low, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderLevel, HighNoHud, ob::GraphicsLevel::High, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderLevel, LowNoHud, ob::GraphicsLevel::Low, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace

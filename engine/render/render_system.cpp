@@ -69,11 +69,14 @@ void RenderSystem::render(Engine& engine) {
     SceneCounts counts;
 
     Camera* shadowed = drawShadows(counts);
+    shadowDrawCalls_ = backend_->drawCalls();
     const int cameras = drawCameras(shadowed, counts);
     backend_->endScene();
+    const int beforeUi = backend_->drawCalls();
     drawUiSources();
     deliverCaptures();  // before the overlay: captures show the game, not the F3 figures
     if (overlay_) drawOverlay();
+    uiDrawCalls_ = backend_->drawCalls() - beforeUi;
     backend_->endFrame();
 
     DebugLines::instance().expire(engine.time().unscaledTime);
@@ -157,7 +160,9 @@ void RenderSystem::drawUiSources() {
         ui_.clear();
         ui_.canvasSize = glm::vec2(1280.0f, 720.0f);
         source->buildUi(ui_, screen_);
-        if (!ui_.empty()) backend_->drawUi(ui_);
+        if (ui_.empty()) continue;
+        uiMerger_.merge(ui_);
+        backend_->drawUi(ui_);
     }
 }
 
@@ -200,6 +205,8 @@ void RenderSystem::recordStats(Engine& engine, const SceneCounts& counts, int ca
     stats_.cameras = cameras;
     stats_.drawCalls = backend_->drawCalls();
     stats_.triangles = backend_->triangles();
+    stats_.shadowDrawCalls = shadowDrawCalls_;
+    stats_.uiDrawCalls = uiDrawCalls_;
     stats_.visibleRenderers = counts.visible;
     stats_.culledRenderers = counts.culled;
     stats_.shadowCasters = counts.shadowCasters;

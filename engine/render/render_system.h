@@ -14,6 +14,7 @@
 #include "engine/render/image.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_scene.h"
+#include "engine/render/ui_batch_merger.h"
 #include "engine/render/ui_draw_list.h"
 
 namespace ob {
@@ -32,6 +33,8 @@ public:
 struct RenderStats {
     int drawCalls = 0;
     long triangles = 0;
+    int shadowDrawCalls = 0;  ///< of drawCalls, those of the shadow map
+    int uiDrawCalls = 0;      ///< of drawCalls, those of the UI draw lists (the stats overlay's included)
     int cameras = 0;
     int visibleRenderers = 0;  ///< instances drawn, summed over cameras
     int culledRenderers = 0;   ///< instances left out by frustum culling, summed over cameras
@@ -126,6 +129,9 @@ private:
     ShadowPass shadow_;
     ViewPass view_;
     UiDrawList ui_;
+    UiBatchMerger uiMerger_;
+    int shadowDrawCalls_ = 0;
+    int uiDrawCalls_ = 0;
 };
 
 }  // namespace ob

@@ -14,11 +14,19 @@ void UiDrawList::addTriangles(const UiVertex* v, std::size_t vertexCount, const 
     if (vertexCount == 0 || indexCount == 0) return;
     const uint32_t base = uint32_t(vertices.size());
     vertices.insert(vertices.end(), v, v + vertexCount);
+    glm::vec2 lo = v[0].position, hi = v[0].position;
+    for (std::size_t i = 1; i < vertexCount; ++i) {
+        lo = glm::min(lo, v[i].position);
+        hi = glm::max(hi, v[i].position);
+    }
     if (batches.empty() || batches.back().texture != texture)
-        batches.push_back({texture, uint32_t(indices.size()), 0});
+        batches.push_back({texture, uint32_t(indices.size()), 0, lo, hi});
     for (std::size_t i = 0; i < indexCount; ++i)
         indices.push_back(base + (idx[i] < vertexCount ? idx[i] : 0));
-    batches.back().indexCount += uint32_t(indexCount);
+    UiBatch& b = batches.back();
+    b.indexCount += uint32_t(indexCount);
+    b.boundsMin = glm::min(b.boundsMin, lo);
+    b.boundsMax = glm::max(b.boundsMax, hi);
 }
 
 void UiDrawList::addQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color,

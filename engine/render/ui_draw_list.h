@@ -23,6 +23,8 @@ struct UiBatch {
     TextureId texture = kWhiteTexture;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    glm::vec2 boundsMin{0.0f};  ///< canvas pixels covered by the batch's vertices
+    glm::vec2 boundsMax{0.0f};
 };
 
 struct UiDrawList {
