@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/startup.h"
@@ -21,6 +22,7 @@
 #include "engine/prefs/memory_pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/reflect/registry.h"
+#include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/yaml_scene_source.h"
 #include "engine/ui/button.h"
@@ -42,6 +44,7 @@ bool stepUntil(ob::Engine& engine, const char* name, int frames) {
 }
 
 void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level, bool hud) {
+    const std::string runName = std::string(ob::graphicsLevelName(level)) + (hud ? "" : "NoHud");
     ob::log::setLevel(ob::LogLevel::Warning);
     ob::app::registerAllTypes();
     ob::MemoryPrefStore prefs;
@@ -126,6 +129,13 @@ void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level, bool hud) 
             gpuMs += shell.renderer().stats().gpuMs;
         }
         const double cpuAll = benchsupport::processCpuMs() - cpuStart;
+        if (const char* dir = std::getenv("OB_BENCH_SHOTS")) {
+            // The frame measured, for a look: <dir>/BM_RenderLevel_<run>.png
+            const std::string path = std::string(dir) + "/BM_RenderLevel_" + runName + ".png";
+            shell.renderer().requestCapture([&path](const ob::Image& shot) { ob::writePng(path, shot); });
+            gather();
+            engine.stepFrames(1, 1.0 / 60.0);
+        }
         const ob::RenderStats& s = shell.renderer().stats();
         state.counters["cpu_all_ms"] = benchmark::Counter(cpuAll, benchmark::Counter::kAvgIterations);
         state.counters["draw_calls"] = s.drawCalls;

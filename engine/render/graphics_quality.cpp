@@ -14,6 +14,7 @@ GraphicsQuality GraphicsQuality::preset(GraphicsLevel level) {
             q.renderScale = 0.8f;
             q.particleScale = 0.6f;
             q.drawDistance = 140.0f;
+            q.smallFeaturePixels = 1.5f;
             break;
         case GraphicsLevel::Low:
             // A phone-class budget: no shadow pass at all and well under half the pixels.
@@ -22,6 +23,7 @@ GraphicsQuality GraphicsQuality::preset(GraphicsLevel level) {
             q.renderScale = 0.5f;
             q.particleScale = 0.35f;
             q.drawDistance = 60.0f;
+            q.smallFeaturePixels = 2.5f;
             break;
     }
     return q;

@@ -14,6 +14,9 @@ struct GraphicsQuality {
     float renderScale = 1.0f;      ///< the 3D view's pixels per screen pixel, 0.25..1 (the UI stays sharp)
     float particleScale = 1.0f;    ///< fraction of the particles emitted, 0..1
     float drawDistance = 300.0f;   ///< metres; farther objects are not drawn and fog hides the edge, >= 10
+    /// Objects that would cover fewer screen pixels across than this are not drawn (a zombie's hand on
+    /// the minimap, a brick far down the street), 0..8.
+    float smallFeaturePixels = 1.0f;
 
     /// The settings of a level.
     static GraphicsQuality preset(GraphicsLevel level);

@@ -345,16 +345,25 @@ void buildViewPass(const SceneFrame& frame, Camera& camera, TextureId target, gl
 
     const Frustum frustum = Frustum::fromMatrix(out.viewProjection);
     const uint32_t mask = uint32_t(camera.cullingMask);
-    const float reach = camera.projection == CameraProjection::Perspective ? frame.drawDistance : 1e9f;
+    const bool perspective = camera.projection == CameraProjection::Perspective;
+    const float reach = perspective ? frame.drawDistance : 1e9f;
+    // Too small: radius × pixels per metre at its distance below half the threshold. In a perspective
+    // view pixels per metre fall with distance, so the test is radius < k × distance.
+    const float viewPixels = float(out.viewport.w);
+    const float tanHalfFov = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    const float smallPerMetre = frame.smallFeaturePixels * tanHalfFov / viewPixels;
+    const float smallRadius =
+        perspective ? 0.0f : frame.smallFeaturePixels * std::max(camera.orthographicSize, 1e-3f) / viewPixels;
     static thread_local std::vector<const SceneItem*> opaque, fading;
     opaque.clear();
     fading.clear();
     for (const SceneItem& item : frame.items) {
         if (!(mask & item.layerBit)) continue;
-        const bool tooFar =
-            glm::distance(item.bounds.center(), out.cameraPosition) - glm::length(item.bounds.extents()) >
-            reach;
-        if (tooFar || !frustum.intersects(item.bounds)) {
+        const float radius = glm::length(item.bounds.extents());
+        const float distance = glm::distance(item.bounds.center(), out.cameraPosition);
+        const bool tooFar = distance - radius > reach;
+        const bool tooSmall = perspective ? radius < smallPerMetre * distance : radius < smallRadius;
+        if (tooFar || tooSmall || !frustum.intersects(item.bounds)) {
             ++counts.culled;
             continue;
         }

@@ -34,7 +34,8 @@ struct SceneFrame {
     SceneLighting lighting;
     bool sunShadows = false;
     float shadowDistance = 50.0f;
-    float drawDistance = 1e9f;  ///< metres; perspective views leave out what lies farther
+    float drawDistance = 1e9f;        ///< metres; perspective views leave out what lies farther
+    float smallFeaturePixels = 0.0f;  ///< views leave out what covers fewer pixels across than this
 };
 
 /// What the last shadow pass drew, so that the next draws only what changed.

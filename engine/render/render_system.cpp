@@ -56,6 +56,7 @@ void RenderSystem::setQuality(const GraphicsQuality& quality) {
     quality_.renderScale = std::clamp(quality.renderScale, 0.25f, 1.0f);
     quality_.particleScale = std::clamp(quality.particleScale, 0.0f, 1.0f);
     quality_.drawDistance = std::max(quality.drawDistance, 10.0f);
+    quality_.smallFeaturePixels = std::clamp(quality.smallFeaturePixels, 0.0f, 8.0f);
     ParticleEffect::setEmissionScale(quality_.particleScale);
     log::debug("renderer: graphics ", graphicsLevelName(quality_.level));
 }
@@ -87,6 +88,7 @@ void RenderSystem::render(Engine& engine) {
 
 void RenderSystem::applyQuality() {
     frame_.drawDistance = quality_.drawDistance;
+    frame_.smallFeaturePixels = quality_.smallFeaturePixels;
     frame_.shadowDistance = std::min(frame_.shadowDistance, quality_.shadowDistance);
     // The fog closes in before the draw distance, so what is left out is never seen to vanish.
     SceneLighting& l = frame_.lighting;

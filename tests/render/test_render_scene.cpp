@@ -213,6 +213,43 @@ TEST_F(RenderSceneTest, TheShadowMapIsRedrawnOnlyWhenItMustChange) {
     EXPECT_TRUE(renderer.stats().shadowRedrawn) << "a new map size draws it again";
 }
 
+// On a 720-pixel-tall view a box of side s at distance d covers about 1247 × 0.87 s / d pixels across
+// in perspective (60°), and 2.4 × 1.73 s on a 300 m orthographic map: High leaves out what covers less
+// than one pixel, Low less than two and a half.
+TEST_F(RenderSceneTest, WhatWouldCoverLessThanAPixelOrTwoIsNotDrawn) {
+    ob::Camera& cam = addCamera({0, 0, 0}, {0, 0, 1});
+    ob::MeshRenderer& box = addShape(ob::MeshKind::Box, {0, 0, 10}, glm::vec3(1), {1, 1, 1, 1});
+    struct Case {
+        ob::GraphicsLevel level;
+        ob::CameraProjection projection;
+        float side, distance;
+        bool drawn;
+        const char* what;
+    };
+    const auto High = ob::GraphicsLevel::High, Low = ob::GraphicsLevel::Low;
+    const auto Persp = ob::CameraProjection::Perspective, Ortho = ob::CameraProjection::Orthographic;
+    for (const Case& c : {
+             Case{High, Persp, 0.1f, 20, true, "a brick near by: 5 pixels"},
+             Case{High, Persp, 0.1f, 60, true, "the brick down the street: 2 pixels"},
+             Case{Low, Persp, 0.1f, 50, false, "at Low, 2 pixels are too few"},
+             Case{High, Persp, 0.1f, 150, false, "far off: under a pixel"},
+             Case{High, Persp, 10.0f, 250, true, "a house far off: 43 pixels"},
+             Case{High, Ortho, 0.3f, 50, true, "a zombie's torso on the map: 1.25 pixels"},
+             Case{Low, Ortho, 0.3f, 50, false, "the same at Low"},
+             Case{Low, Ortho, 7.0f, 50, true, "a zombie's icon on the map"},
+         }) {
+        SCOPED_TRACE(c.what);
+        renderer.setQuality(ob::GraphicsQuality::preset(c.level));
+        cam.projection = c.projection;
+        cam.orthographicSize = 150.0f;
+        box.size = glm::vec3(c.side);
+        box.transform().setPosition({0, 0, c.distance});
+        frames(1);
+        EXPECT_EQ(renderer.stats().visibleRenderers, c.drawn ? 1 : 0);
+        EXPECT_EQ(renderer.stats().culledRenderers, c.drawn ? 0 : 1);
+    }
+}
+
 TEST_F(RenderSceneTest, GraphicsLevelsSetShadowsDrawDistanceAndParticles) {
     addCamera({0, 1.6f, 0}, {0, 1.6f, 10});
     addSun({0.3f, -0.8f, 0.5f});
