@@ -87,8 +87,9 @@ public:
     Transform* getBoneTransform(HumanBone bone) const;
 
     /// Advances by dt seconds of scaled time: state machine, pose, root motion, IK. The AnimationSystem
-    /// calls it; call it directly only for an Animator no system drives.
-    void advance(float dt);
+    /// calls it; call it directly only for an Animator no system drives. Without `writePose` the bones
+    /// keep their last pose (the look-at too); the rest runs as ever.
+    void advance(float dt, bool writePose = true);
 
     void onEnable() override;
     void onDisable() override;
@@ -129,11 +130,11 @@ private:
     void callUpdate(int layer, int state, float time);
     void callExit(int layer, int state, float time);
 
-    void evaluatePose(HumanoidRig* rig);
+    void evaluatePose(HumanoidRig* rig, bool writePose);
     void addMotion(const AnimatorMotion& m, float weight, float from, float to, bool loop, bool mirror,
-                   PoseAccumulator& acc) const;
+                   bool bones, PoseAccumulator& acc) const;
     void rootMotionStep(const RootMotion& local);
-    void ikStep(HumanoidRig* rig);
+    void ikStep(HumanoidRig* rig, bool writePose);
     void applyLookAt(HumanoidRig* rig);
     HumanoidRig* findRig() const;
 

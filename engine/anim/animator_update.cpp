@@ -225,20 +225,20 @@ void Animator::stepLayer(int layer, float dt) {
 // ---- pose and root motion
 
 void Animator::addMotion(const AnimatorMotion& m, float weight, float from, float to, bool loop, bool mirror,
-                         PoseAccumulator& acc) const {
+                         bool bones, PoseAccumulator& acc) const {
     if (weight <= 0.0f) return;
     if (m.clip) {
         float n = loop ? to - std::floor(to) : std::clamp(to, 0.0f, 1.0f);
-        m.clip->sample(n * m.clip->length, loop, weight, mirror, acc);
+        if (bones) m.clip->sample(n * m.clip->length, loop, weight, mirror, acc);
         if (!m.clip->root.empty()) acc.addRoot(m.clip->rootDelta(from, to, loop, mirror), weight);
         return;
     }
     forEachChild(m, params_[std::size_t(m.parameter)].f, [&](const AnimatorBlendChild& c, float w) {
-        addMotion(c.motion, weight * w, from, to, loop, mirror, acc);
+        addMotion(c.motion, weight * w, from, to, loop, mirror, bones, acc);
     });
 }
 
-void Animator::evaluatePose(HumanoidRig* rig) {
+void Animator::evaluatePose(HumanoidRig* rig, bool writePose) {
     PoseAccumulator acc;
     Pose layerPose;
     RootMotion root;
@@ -246,25 +246,26 @@ void Animator::evaluatePose(HumanoidRig* rig) {
         const LayerState& ls = layers_[li];
         const AnimatorLayer& l = bound_->layers[li];
         if (ls.state < 0) continue;
+        if (li > 0 && !writePose) break;  // only the base layer moves the root
         acc.clear();
         float w = ls.next >= 0 && ls.blendDuration > 0.0f
                       ? std::clamp(ls.blendElapsed / ls.blendDuration, 0.0f, 1.0f)
                       : 0.0f;
         const AnimatorState& s = l.states[std::size_t(ls.state)];
-        addMotion(s.motion, 1.0f - w, ls.previousTime, ls.time, s.loop, mirrored(s), acc);
+        addMotion(s.motion, 1.0f - w, ls.previousTime, ls.time, s.loop, mirrored(s), writePose, acc);
         if (ls.next >= 0) {
             const AnimatorState& n = l.states[std::size_t(ls.next)];
-            addMotion(n.motion, w, ls.nextPreviousTime, ls.nextTime, n.loop, mirrored(n), acc);
+            addMotion(n.motion, w, ls.nextPreviousTime, ls.nextTime, n.loop, mirrored(n), writePose, acc);
         }
         if (li == 0) {
-            acc.resolve(pose_);
+            if (writePose) acc.resolve(pose_);
             root = acc.root();
         } else {
             acc.resolve(layerPose);
             blendPose(pose_, layerPose, l.weight, l.mask);
         }
     }
-    if (rig) rig->applyPose(pose_);
+    if (rig && writePose) rig->applyPose(pose_);
     rootMotionStep(root);
 }
 
@@ -284,7 +285,7 @@ void Animator::rootMotionStep(const RootMotion& local) {
     if (local.yawDeg != 0.0f) tr.setRotation(deltaRotation_ * tr.rotation());
 }
 
-void Animator::ikStep(HumanoidRig* rig) {
+void Animator::ikStep(HumanoidRig* rig, bool writePose) {
     lookAtWeight_ = 0.0f;
     GameObject& go = gameObject();
     for (std::size_t li = 0; li < layers_.size(); ++li) {
@@ -295,7 +296,7 @@ void Animator::ikStep(HumanoidRig* rig) {
             guarded(*this, "onIKPass", [&] { c->onIKPass(int(li)); });
         }
     }
-    applyLookAt(rig);
+    if (writePose) applyLookAt(rig);  // it turns the head from the pose just written
 }
 
 void Animator::applyLookAt(HumanoidRig* rig) {
@@ -308,14 +309,14 @@ void Animator::applyLookAt(HumanoidRig* rig) {
         turnToward(*head, lookAtPosition_, lookAtWeight_ * lookAtHeadWeight_, maxDeg);
 }
 
-void Animator::advance(float dt) {
+void Animator::advance(float dt, bool writePose) {
     if (!ensureBound()) return;
     updating_ = true;
     const float scaled = dt * speed;
     for (std::size_t li = 0; li < layers_.size(); ++li) stepLayer(int(li), scaled);
     HumanoidRig* rig = findRig();
-    evaluatePose(rig);
-    ikStep(rig);
+    evaluatePose(rig, writePose);
+    ikStep(rig, writePose);
     updating_ = false;
 }
 

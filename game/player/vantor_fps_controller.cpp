@@ -1,5 +1,6 @@
 #include "game/player/vantor_fps_controller.h"
 
+#include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
@@ -68,6 +69,9 @@ void VantorFPSController::onUpdate() {
     Inputs.HandleInputs();
     ManagePlayerStates();
     if (!LevelControl::isManualFire) autoFire();
+    // Zombies far from the player's eye pose their bones less often.
+    if (ob::Camera* cam = _camera ? _camera.get() : (_camera = ob::Camera::main()).get())
+        ob::AnimationSystem::setViewpoint(*gameObject().engine(), cam->transform().position());
 }
 
 void VantorFPSController::autoFire() {

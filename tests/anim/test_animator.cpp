@@ -1,6 +1,6 @@
 // The Animator running a controller: transitions by parameter and trigger, state callbacks with their
 // normalised time, blends, mirroring, parameters by name, freezing, replacing the controller, root
-// motion and the head look-at.
+// motion, the head look-at and fewer poses far from the viewpoint.
 #include <string>
 #include <vector>
 
@@ -375,6 +375,56 @@ TEST_F(AnimatorTest, LookAtTurnsTheHeadOnlyWhileTheIKPassAsks) {
     frames(1);
     EXPECT_LT(ob::angleBetween(head->forward(), glm::vec3(0, 0, 1)), 0.5f)
         << "weight cleared for the next pass";
+}
+
+TEST_F(AnimatorTest, FarFromTheViewpointBonesArePosedLessOftenAndTheRestRunsEveryFrame) {
+    ob::AnimatorController* c = controller(R"(
+layers:
+  - name: Base Layer
+    states:
+      - {name: Swing, clip: swing}
+)",
+                                           "swing.yaml");
+    struct Watched {
+        ob::Animator* a;
+        float distance;
+        int posed = 0;
+    };
+    std::vector<Watched> cast;
+    for (float d : {10.0f, 30.0f, 60.0f}) {
+        ob::Animator& a = character(c, "Zombie" + std::to_string(int(d)));
+        a.transform().setPosition({d, 0, 0});
+        cast.push_back({&a, d});
+    }
+    frames(2);  // in the state
+    const int kFrames = 8;
+    for (int f = 0; f < kFrames; ++f) {
+        std::vector<glm::quat> before;
+        for (Watched& w : cast) before.push_back(boneRotation(*w.a, HumanBone::RightUpperArm));
+        ob::AnimationSystem::setViewpoint(engine, {0, 1.6f, 0});
+        frames(1);
+        const float time = cast[0].a->getCurrentAnimatorStateInfo(0).normalizedTime;
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            Watched& w = cast[i];
+            EXPECT_FLOAT_EQ(w.a->getCurrentAnimatorStateInfo(0).normalizedTime, time) << "time runs on";
+            const glm::quat now = boneRotation(*w.a, HumanBone::RightUpperArm);
+            if (now == before[i]) continue;
+            ++w.posed;
+            EXPECT_LT(angleBetween(now, boneRotation(*cast[0].a, HumanBone::RightUpperArm)), 1e-3f)
+                << "a pose written late is this frame's pose, not an old one";
+        }
+    }
+    EXPECT_EQ(cast[0].posed, kFrames) << "near: every frame";
+    EXPECT_EQ(cast[1].posed, kFrames / 2);
+    EXPECT_EQ(cast[2].posed, kFrames / 4);
+
+    const glm::quat far = boneRotation(*cast[2].a, HumanBone::RightUpperArm);
+    frames(1);
+    frames(1);  // no viewpoint given since the last frame: every pose again
+    EXPECT_GT(angleBetween(boneRotation(*cast[2].a, HumanBone::RightUpperArm), far), 1.0f);
+    EXPECT_LT(angleBetween(boneRotation(*cast[2].a, HumanBone::RightUpperArm),
+                           boneRotation(*cast[0].a, HumanBone::RightUpperArm)),
+              1e-3f);
 }
 
 }  // namespace
