@@ -292,7 +292,7 @@ struct PhysicsWorld::Impl {
     // --- records (world_records.cpp) ---
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
-    /// A collider switched off is destroyed: the spare kept for its return goes.
+    /// A parked collider is destroyed: the spare kept for its return goes.
     void forgetCollider(Collider& c);
     /// Room made while a level fills for what play does with colliders (contacts starting, markers
     /// switching on), so that a step allocates nothing.

@@ -156,9 +156,9 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     // leave them for play.
     const bool again = c.physicsSlot().placedBefore;
     c.physicsSlot().placedBefore = true;
-    if (c.physicsSlot().parked) {
+    if (c.physicsSlot().parked) {  // back: it takes its spare below
         c.physicsSlot().parked = false;
-        --parkedColliders;
+        if (parkedColliders > 0) --parkedColliders;  // (0: parked in a world gone since)
     }
     if (!again) makeRoomFor(c);
     if (!again || spareColliders.empty()) {
@@ -200,7 +200,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
 
 void PhysicsWorld::Impl::forgetCollider(Collider& c) {
     c.physicsSlot().parked = false;
-    --parkedColliders;
+    if (parkedColliders > 0) --parkedColliders;  // (0: parked in a world gone since)
     if (spareColliders.size() > std::max(kSpareColliders, parkedColliders)) spareColliders.pop_back();
 }
 
