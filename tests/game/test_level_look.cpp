@@ -1,8 +1,8 @@
 // The real gameplay scene drawn through the offscreen GLES context: levels 1, 5 and 10 at High, Medium
 // and Low (pictures under the test temp dir, for a look), the setting really changes the frame and Low
 // costs fewer draw calls than High; the feedback of a fight (blood stains, a wounded zombie's trail, the
-// hit marker, the red edges of a bite) and the effects setting that turns it off. Skips where no GLES 3
-// context can be made.
+// hit marker, the red edges of a bite) and the effects setting that turns it off; the street props drawn
+// in the town's batches. Skips where no GLES 3 context can be made.
 #include <unistd.h>
 
 #include <cstdio>
@@ -460,3 +460,48 @@ TEST_F(LevelLookSetting, AWoundedZombiesTrailShowsOnTheStreetAtNoDrawCallOfItsOw
     EXPECT_GT(darkRed(after), darkRed(before) + 150) << "dark red drops along its way";
     EXPECT_EQ(shell.renderer().stats().drawCalls, callsBefore);
 }
+
+namespace {
+// The market's fences and oil drums are drawn with the town's blocks and props: the picture shows them,
+// and a whole row of them costs no more draw calls than one.
+TEST_F(LevelLookSetting, TheMarketsFencesAndDrumsShowAndARowCostsNoMoreDrawCallsThanOne) {
+    prefs.setString("SettingsGraphics", "Low");
+    enterLevel(5);
+    if (ob::GameObject* hud = engine.find("Gameplay_GUI(Clone)")) hud->setActive(false);
+    ob::GameObject* area = engine.find("Area05");
+    ASSERT_NE(area, nullptr);
+    ob::GameObject& eye = engine.createObject("PropsCamera");
+    auto& cam = eye.addComponent<ob::Camera>();
+    cam.depth = 100;
+    cam.fieldOfView = 60;
+    struct View {
+        const char* name;
+        glm::vec3 from, to;
+        std::vector<const char*> props;
+    };
+    const View views[] = {
+        {"fences", {-29, 1.7f, -1}, {-23.5f, 0.7f, -6}, {"BackyardFence1", "BackyardFence2"}},
+        {"drums", {-33, 1.7f, 12}, {-36, 0.5f, 16}, {"StoreDrum1", "StoreDrum2", "StoreDrum3"}},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        std::vector<ob::GameObject*> props;
+        for (const char* name : view.props) {
+            ob::Transform* t = area->transform().find(name);
+            ASSERT_NE(t, nullptr) << name;
+            props.push_back(&t->gameObject());
+        }
+        eye.transform().setPosition(view.from);
+        eye.transform().lookAt(view.to);
+        for (ob::GameObject* p : props) p->setActive(p == props.front());
+        frames(3);
+        const ob::Image one = shoot(std::string("props_one_") + view.name);
+        const int oneCalls = shell.renderer().stats().drawCalls;
+        for (ob::GameObject* p : props) p->setActive(true);
+        frames(3);
+        const ob::Image all = shoot(std::string("props_all_") + view.name);
+        EXPECT_GT(differing(one, all), 0.01) << "the rest of the row shows";
+        EXPECT_EQ(shell.renderer().stats().drawCalls, oneCalls);
+    }
+}
+}  // namespace

@@ -1,11 +1,12 @@
 // The ten mission levels of the real gameplay scene: every zombie can walk from each of its candidate
 // points to the player's start over the town's navmesh (jumping down and vaulting where the town makes
 // it), each briefing names the count that completes its level, and each area hands its patrol paths to
-// the zombies of its level.
+// the zombies of its level; the fences and oil drums of the streets stop shots and are walked round.
 #include <cctype>
 #include <set>
 
 #include "engine/nav/off_mesh_link.h"
+#include "engine/physics/physics.h"
 #include "game/frontend/mission_objectives_manager.h"
 #include "game/level/level_area.h"
 #include "game/level/level_control.h"
@@ -87,6 +88,40 @@ TEST_F(TownLevels, EveryZombieOfEveryLevelCanWalkFromEachCandidatePointToThePlay
         EXPECT_NE(path.status, ob::NavMeshPathStatus::PathComplete)
             << "(" << p.x << ", " << p.y << ", " << p.z << ") walks off its platform without a link";
     }
+}
+
+// Every fence and oil drum placed in the town: a shot across it stops on it, near a fence's end and at
+// a drum's drawn rim too (the drum's block is smaller than the drum), and the navmesh leaves a hole there.
+TEST_F(TownLevels, EveryFenceAndOilDrumStopsAShotAcrossItAndZombiesWalkRoundIt) {
+    loadTown();
+    ASSERT_TRUE(nav->build());
+    steps(1);
+    int fences = 0, drums = 0;
+    for (ob::StaticGeometry* g : engine.findObjectsOfType<ob::StaticGeometry>()) {
+        const ob::Transform& t = g->transform();
+        const bool fence = t.find("PostMiddle") != nullptr;
+        if (!fence && !t.find("HoopLow")) continue;
+        (fence ? fences : drums)++;
+        const std::string name = g->gameObject().name();
+        // Across the board face or the drum's round side, off its middle by nearly half its width.
+        const glm::vec3 middle = t.transformPoint({0, fence ? 0.7f : 0.44f, 0});
+        const glm::vec3 across = t.transformDirection({0, 0, 1}), along = t.transformDirection({1, 0, 0});
+        const float offsets[] = {0.0f, fence ? 1.9f : 0.27f};
+        for (float off : offsets) {
+            const glm::vec3 from = middle + along * off - across * 2.0f;
+            ob::RaycastHit hit;
+            EXPECT_TRUE(
+                ob::Physics::raycast(from, across, hit, 2.0f, ob::kAllLayers, ob::QueryTriggers::Ignore))
+                << name << ": a shot " << off << " m off its middle passes through";
+        }
+        ob::NavMeshHit onMesh;
+        const glm::vec3 ground(middle.x, 0.0f, middle.z);
+        if (nav->samplePosition(ground, 2.0f, onMesh)) {
+            EXPECT_GT(flat(onMesh.position, ground), 0.4f) << name << ": zombies walk through it";
+        }
+    }
+    EXPECT_GT(fences, 0);
+    EXPECT_GT(drums, 0);
 }
 
 TEST_F(TownLevels, EachBriefingNamesTheKillCountThatCompletesItsLevel) {
