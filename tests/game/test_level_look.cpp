@@ -474,6 +474,8 @@ TEST_F(LevelLookSetting, TheMarketsFencesAndDrumsShowAndARowCostsNoMoreDrawCalls
     auto& cam = eye.addComponent<ob::Camera>();
     cam.depth = 100;
     cam.fieldOfView = 60;
+    ASSERT_NE(ob::Camera::main(), nullptr);
+    cam.cullingMask = ob::Camera::main()->cullingMask;  // the player's view: no minimap icons overhead
     struct View {
         const char* name;
         glm::vec3 from, to;
