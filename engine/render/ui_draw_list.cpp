@@ -12,6 +12,10 @@ void UiDrawList::addTriangles(const UiVertex* v, std::size_t vertexCount, const 
                               std::size_t indexCount, TextureId texture) {
     indexCount -= indexCount % 3;
     if (vertexCount == 0 || indexCount == 0) return;
+    // Clear everywhere, they would change no pixel but still cost their fill (a touch area's image).
+    bool visible = false;
+    for (std::size_t i = 0; i < vertexCount && !visible; ++i) visible = v[i].color.a > 0.0f;
+    if (!visible) return;
     const uint32_t base = uint32_t(vertices.size());
     vertices.insert(vertices.end(), v, v + vertexCount);
     glm::vec2 lo = v[0].position, hi = v[0].position;

@@ -38,7 +38,8 @@ struct UiDrawList {
     bool empty() const { return indices.empty(); }
 
     /// Appends triangles (three indices each, relative to `vertices`) with one texture. Consecutive
-    /// calls with the same texture share a batch.
+    /// calls with the same texture share a batch. Triangles whose vertices are all fully transparent
+    /// are left out.
     void addTriangles(const UiVertex* vertices, std::size_t vertexCount, const uint32_t* indices,
                       std::size_t indexCount, TextureId texture = kWhiteTexture);
     /// A quad of four corners (in order around it) with their UVs.

@@ -168,6 +168,19 @@ TEST_F(PointerRoutingTest, AButtonUnderTheMouseShowsItIsHovered) {
     EXPECT_TRUE(tintIs(button.normalColor));
 }
 
+// A touch area is a clear image (the HUD's look area covers half the screen): it draws nothing, so its
+// pixels cost no fill, and still takes the touches that land on it.
+TEST_F(PointerRoutingTest, AClearImageDrawsNothingButStillTakesTouches) {
+    ob::GameObject& area = imageRect("LookArea", canvas, {.position = {320, 0}, .size = {640, 720}});
+    area.getComponent<ob::ui::Image>()->color = {0, 0, 0, 0};
+    PointerLog& log = area.addComponent<PointerLog>();
+    imageRect("Button", canvas, {.position = {-320, 0}, .size = {100, 100}});
+    EXPECT_EQ(coveredArea(draw()), 100.0f * 100.0f) << "the button alone";
+    input().touchDown(1, {1000, 360});
+    frames();
+    EXPECT_EQ(log.events, (Events{"down 1"}));
+}
+
 TEST_F(PointerRoutingTest, InactiveAndDestroyedWidgetsAreNotHit) {
     ob::GameObject& go = imageRect("Gone", canvas, {.size = {200, 200}});
     PointerLog& log = go.addComponent<PointerLog>();
