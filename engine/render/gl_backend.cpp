@@ -99,10 +99,12 @@ public:
         }
         sampledShadowMap_ = still.texture;
         if (pass.redrawDynamic && !pass.dynamicBatches.empty()) {
-            // The movers over a copy of the static layer.
+            // The movers over a copy of the static layer, copied again only where movers are or were.
+            const glm::ivec4 a = glm::clamp(pass.copyArea, glm::ivec4(0), glm::ivec4(size));
             glBindFramebuffer(GL_READ_FRAMEBUFFER, still.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.framebuffer);
-            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            if (a.z > a.x && a.w > a.y)
+                glBlitFramebuffer(a.x, a.y, a.z, a.w, a.x, a.y, a.z, a.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
             for (const DrawBatch& b : pass.dynamicBatches) drawBatch(b);
             sampledShadowMap_ = frame.texture;

@@ -46,13 +46,17 @@ struct SceneLighting {
 
 /// The sun's shadow map in two layers: what never moves (the level's blocks), drawn again only when the
 /// light's box or those blocks change, and what moves, drawn over a copy of the first only when some
-/// mover changed. A frame where nothing changed draws nothing.
+/// mover changed. Only the part of the copy where movers are or were is copied again. A frame where
+/// nothing changed draws nothing.
 struct ShadowPass {
     bool enabled = false;
     int mapSize = 2048;  ///< pixels of the map's side
     glm::mat4 lightViewProjection{1.0f};
     bool redrawStatic = true;   ///< the static layer must be drawn again (staticBatches are filled)
     bool redrawDynamic = true;  ///< the frame's map must be made again from the static layer and movers
+    /// Texels of the frame's map copied from the static layer before the movers are drawn: x0, y0, x1,
+    /// y1 (origin bottom-left, end exclusive); the whole map after the static layer changed.
+    glm::ivec4 copyArea{0};
     std::vector<InstanceData> instances;
     std::vector<DrawBatch> staticBatches;
     std::vector<DrawBatch> dynamicBatches;  ///< empty: the static layer is the whole map

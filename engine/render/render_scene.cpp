@@ -178,6 +178,32 @@ void pickPointLights(const SceneFrame& frame, const Frustum& frustum, ViewPass& 
     }
 }
 
+// The map's texels the items' boxes cover, x0, y0, x1, y1, with a margin for the filtered lookups.
+glm::ivec4 texelArea(const std::vector<const SceneItem*>& items, const glm::mat4& lightViewProjection,
+                     int mapSize) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const SceneItem* item : items)
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner(i & 1 ? item->bounds.max.x : item->bounds.min.x,
+                                   i & 2 ? item->bounds.max.y : item->bounds.min.y,
+                                   i & 4 ? item->bounds.max.z : item->bounds.min.z);
+            const glm::vec4 clip = lightViewProjection * glm::vec4(corner, 1.0f);
+            const glm::vec2 texel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * float(mapSize);
+            lo = glm::min(lo, texel);
+            hi = glm::max(hi, texel);
+        }
+    constexpr int kMargin = 2;
+    const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor(lo)) - kMargin, glm::ivec2(0), glm::ivec2(mapSize));
+    const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil(hi)) + kMargin, glm::ivec2(0), glm::ivec2(mapSize));
+    return {a, glm::max(b, a)};
+}
+
+glm::ivec4 unite(const glm::ivec4& a, const glm::ivec4& b) {
+    if (a.z <= a.x || a.w <= a.y) return b;
+    if (b.z <= b.x || b.w <= b.y) return a;
+    return {glm::min(a.x, b.x), glm::min(a.y, b.y), glm::max(a.z, b.z), glm::max(a.w, b.w)};
+}
+
 }  // namespace
 
 void SceneGatherer::gather(Engine& engine, SceneFrame& out) {
@@ -415,8 +441,9 @@ void buildShadowPass(const SceneFrame& frame, const Camera& camera, int mapSize,
     out.mapSize = mapSize;
     out.enabled = frame.sunShadows && mapSize > 0;
     out.redrawStatic = out.redrawDynamic = false;
+    out.copyArea = glm::ivec4(0);
     if (!out.enabled) {
-        cache.valid = false;
+        cache = {};
         return;
     }
 
@@ -474,15 +501,23 @@ void buildShadowPass(const SceneFrame& frame, const Camera& camera, int mapSize,
     }
     out.redrawStatic = !cache.valid || staticKey.h != cache.staticKey;
     out.redrawDynamic = out.redrawStatic || dynamicKey.h != cache.dynamicKey;
-    cache = {staticKey.h, dynamicKey.h, true};
+    cache.staticKey = staticKey.h;
+    cache.dynamicKey = dynamicKey.h;
+    cache.valid = true;
 
     if (out.redrawStatic) {
         std::stable_sort(statics.begin(), statics.end(), sortByMesh);
         appendBatches(statics, false, out.instances, out.staticBatches);
     }
-    if (out.redrawDynamic) {
+    if (out.redrawDynamic && !movers.empty()) {
         std::stable_sort(movers.begin(), movers.end(), sortByMesh);
         appendBatches(movers, false, out.instances, out.dynamicBatches);
+        // Where the movers were and are: the rest of the frame's map still matches the static layer.
+        const glm::ivec4 area = texelArea(movers, out.lightViewProjection, mapSize);
+        out.copyArea = cache.frameMapKey == staticKey.h ? unite(cache.moverArea, area)
+                                                        : glm::ivec4(0, 0, mapSize, mapSize);
+        cache.frameMapKey = staticKey.h;
+        cache.moverArea = area;
     }
 }
 

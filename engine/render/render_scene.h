@@ -43,6 +43,10 @@ struct ShadowCache {
     uint64_t staticKey = 0;
     uint64_t dynamicKey = 0;
     bool valid = false;
+    /// The frame's map holds the static layer of this key with movers drawn since over moverArea
+    /// (texels x0, y0, x1, y1); 0: nothing known of it.
+    uint64_t frameMapKey = 0;
+    glm::ivec4 moverArea{0};
 };
 
 /// Counters the frame builders add to.

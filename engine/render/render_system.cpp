@@ -101,7 +101,7 @@ void RenderSystem::applyQuality() {
 
 Camera* RenderSystem::drawShadows(SceneCounts& counts) {
     if (!frame_.sunShadows || quality_.shadowMapSize <= 0) {
-        shadowCache_.valid = false;
+        shadowCache_ = {};
         return nullptr;
     }
     // Shadows follow the first perspective camera drawing to the screen.

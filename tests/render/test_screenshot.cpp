@@ -150,6 +150,37 @@ TEST_F(ScreenshotTest, FixtureSceneShowsLightShadowFadeAndUi) {
     EXPECT_EQ(south.b, 255);
 }
 
+// Only the part of the shadow map where movers are or were is made again each frame: wherever a
+// mover has been, its shadow goes with it, also after it was gone from the map for a frame, and the
+// level's own shadows stay.
+TEST_F(ScreenshotTest, AMoversShadowGoesWithItAndTheLevelsShadowsStay) {
+    ob::Camera& cam = addCamera({0, 9, -9}, {0, 0, 0});
+    addSun({0.0f, -1.0f, 0.0f}).shadowStrength = 1.0f;  // straight down: a shadow lies under its caster
+    auto& town = engine.createObject("Town").addComponent<ob::StaticGeometry>();
+    town.boxes = {{{0, -0.1f, 0}, {40, 0.2f, 40}}, {{-3, 3, 3}, {1, 0.2f, 1}}};  // ground, a ledge
+    ob::MeshRenderer& mover = addShape(ob::MeshKind::Box, {3, 1.5f, 0}, glm::vec3(1), {1, 1, 1, 1}, "Mover");
+    const glm::vec3 a{3, 0, 0}, b{1, 0, -3}, c{-3, 0, -1}, ledge{-3, 0, 3}, open{3, 0, 3};
+    const auto shadowed = [&](glm::vec3 p) { return at(cam, p).sum() + 60 < at(cam, open).sum(); };
+
+    shoot("mover_a");
+    EXPECT_TRUE(shadowed(a));
+    EXPECT_TRUE(shadowed(ledge));
+    mover.transform().setPosition(b + glm::vec3(0, 1.5f, 0));
+    shoot("mover_b");
+    EXPECT_FALSE(shadowed(a)) << "the ground where it stood is lit again";
+    EXPECT_TRUE(shadowed(b));
+    EXPECT_TRUE(shadowed(ledge));
+    mover.setEnabled(false);
+    shoot("mover_gone");
+    EXPECT_FALSE(shadowed(b));
+    mover.setEnabled(true);
+    mover.transform().setPosition(c + glm::vec3(0, 1.5f, 0));
+    shoot("mover_c");
+    EXPECT_FALSE(shadowed(b)) << "back after a frame away: none left where it was last drawn";
+    EXPECT_TRUE(shadowed(c));
+    EXPECT_TRUE(shadowed(ledge));
+}
+
 TEST_F(ScreenshotTest, WeaponCameraDrawsTheGunOverAWallItWouldClipInto) {
     ob::Camera& world = addCamera({0, 1.6f, 0}, {0, 1.6f, 1});
     world.cullingMask = ~(1 << 10);  // all but "Weapon"
