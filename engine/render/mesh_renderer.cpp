@@ -1,5 +1,6 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/reflect/registry.h"
@@ -19,6 +20,16 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
       surface(o.surface),
       custom_(o.custom_) {
     if (o.own_) own_ = std::make_unique<Material>(*o.own_);
+}
+
+int MeshRenderer::noteDrawnAt(const glm::mat4& model) {
+    if (model == drawnAt_) {
+        stillFrames_ = std::min(stillFrames_ + 1, 1 << 20);
+    } else {
+        drawnAt_ = model;
+        stillFrames_ = 0;
+    }
+    return stillFrames_;
 }
 
 Material& MeshRenderer::material() {

@@ -49,11 +49,18 @@ public:
     /// The mesh to draw and its matrix relative to the object (shape size and centre applied).
     MeshHandle resolveMesh(glm::mat4& localMatrix) const;
 
+    /// Called by the renderer with the matrix it draws this renderer at: how many frames in a row it has
+    /// been drawn at that same matrix before (0 after a move). Props that keep still join the shadow
+    /// map's static layer.
+    int noteDrawnAt(const glm::mat4& model);
+
     static void registerType();
 
 private:
     std::unique_ptr<Material> own_;
     MeshHandle custom_;
+    glm::mat4 drawnAt_{0.0f};
+    int stillFrames_ = 0;
 };
 
 }  // namespace ob

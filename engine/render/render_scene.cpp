@@ -32,6 +32,8 @@ uint32_t hash32(uint32_t x) {
     return x;
 }
 
+constexpr int kStillFramesForStatic = 30;
+
 float unitHash(uint32_t seed) { return float(hash32(seed) & 1023u) / 1023.0f; }
 
 // Level blocks carry no colour: the surface named in the level, else one chosen by shape (big thin
@@ -230,6 +232,9 @@ void SceneGatherer::gather(Engine& engine, SceneFrame& out) {
         item.bounds = MeshStore::instance().bounds(item.mesh).transformed(item.model);
         item.layerBit = 1u << r->gameObject().layer();
         item.castShadows = r->castShadows && (!item.fade || c.a >= 0.5f);
+        // Half a second still (a parked car, a lamp post, a zombie that has fallen): the shadow map's
+        // static layer takes it, so it is not drawn again with every frame's movers.
+        item.isStatic = r->noteDrawnAt(item.model) >= kStillFramesForStatic;
         out.items.push_back(item);
     }
     addStaticGeometry(engine, out);

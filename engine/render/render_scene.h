@@ -22,7 +22,7 @@ struct SceneItem {
     uint32_t layerBit = 1;    ///< 1 << layer
     bool fade = false;
     bool castShadows = true;
-    bool isStatic = false;  ///< level geometry: never moves while the scene lives
+    bool isStatic = false;  ///< level geometry, or a renderer that has kept still for a while
 };
 
 struct SceneFrame {

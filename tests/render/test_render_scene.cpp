@@ -250,6 +250,31 @@ TEST_F(RenderSceneTest, WhatWouldCoverLessThanAPixelOrTwoIsNotDrawn) {
     }
 }
 
+// A prop that keeps still for half a second joins the static layer: a zombie walking past no longer
+// draws it again with every frame; once it moves it is a mover again.
+TEST_F(RenderSceneTest, APropThatKeepsStillIsNotRedrawnWithEveryMoversFrame) {
+    addCamera({0, 1.6f, -10}, {0, 1.6f, 0});
+    addSun({0.3f, -0.8f, 0.5f});
+    engine.createObject("Town").addComponent<ob::StaticGeometry>().boxes = {{{0, -0.1f, 0}, {60, 0.2f, 60}}};
+    ob::MeshRenderer& prop =
+        addShape(ob::MeshKind::Sphere, {3, 0.5f, 0}, glm::vec3(1), {1, 1, 1, 1}, "Barrel");
+    ob::MeshRenderer& zombie =
+        addShape(ob::MeshKind::Capsule, {0, 0.9f, 0}, {0.6f, 1.8f, 0.6f}, {1, 1, 1, 1});
+    const auto walk = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            zombie.transform().setPosition(zombie.transform().position() + glm::vec3(0.01f, 0, 0));
+            frames(1);
+        }
+    };
+    walk(2);
+    EXPECT_EQ(renderer.stats().shadowDrawCalls, 2) << "the barrel and the zombie, the ground kept";
+    walk(40);
+    EXPECT_EQ(renderer.stats().shadowDrawCalls, 1) << "the zombie alone";
+    prop.transform().setPosition({3.5f, 0.5f, 0});
+    walk(1);
+    EXPECT_EQ(renderer.stats().shadowDrawCalls, 3) << "the ground without the barrel, then both movers";
+}
+
 TEST_F(RenderSceneTest, GraphicsLevelsSetShadowsDrawDistanceAndParticles) {
     addCamera({0, 1.6f, 0}, {0, 1.6f, 10});
     addSun({0.3f, -0.8f, 0.5f});

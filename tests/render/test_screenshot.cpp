@@ -152,19 +152,23 @@ TEST_F(ScreenshotTest, FixtureSceneShowsLightShadowFadeAndUi) {
 
 // Only the part of the shadow map where movers are or were is made again each frame: wherever a
 // mover has been, its shadow goes with it, also after it was gone from the map for a frame, and the
-// level's own shadows stay.
+// level's own shadows stay, as do those of props that keep still.
 TEST_F(ScreenshotTest, AMoversShadowGoesWithItAndTheLevelsShadowsStay) {
     ob::Camera& cam = addCamera({0, 9, -9}, {0, 0, 0});
     addSun({0.0f, -1.0f, 0.0f}).shadowStrength = 1.0f;  // straight down: a shadow lies under its caster
     auto& town = engine.createObject("Town").addComponent<ob::StaticGeometry>();
     town.boxes = {{{0, -0.1f, 0}, {40, 0.2f, 40}}, {{-3, 3, 3}, {1, 0.2f, 1}}};  // ground, a ledge
     ob::MeshRenderer& mover = addShape(ob::MeshKind::Box, {3, 1.5f, 0}, glm::vec3(1), {1, 1, 1, 1}, "Mover");
-    const glm::vec3 a{3, 0, 0}, b{1, 0, -3}, c{-3, 0, -1}, ledge{-3, 0, 3}, open{3, 0, 3};
+    addShape(ob::MeshKind::Box, {1.5f, 1.5f, 2}, glm::vec3(1), {1, 1, 1, 1}, "Crate");  // kept still
+    const glm::vec3 a{3, 0, 0}, b{1, 0, -3}, c{-3, 0, -1}, ledge{-3, 0, 3}, crate{1.5f, 0, 2}, open{3, 0, 3};
     const auto shadowed = [&](glm::vec3 p) { return at(cam, p).sum() + 60 < at(cam, open).sum(); };
 
     shoot("mover_a");
     EXPECT_TRUE(shadowed(a));
     EXPECT_TRUE(shadowed(ledge));
+    EXPECT_TRUE(shadowed(crate));
+    shoot("mover_a_later", 40);
+    EXPECT_TRUE(shadowed(crate)) << "still for a while: the crate's shadow moves to the static layer";
     mover.transform().setPosition(b + glm::vec3(0, 1.5f, 0));
     shoot("mover_b");
     EXPECT_FALSE(shadowed(a)) << "the ground where it stood is lit again";
@@ -179,6 +183,7 @@ TEST_F(ScreenshotTest, AMoversShadowGoesWithItAndTheLevelsShadowsStay) {
     EXPECT_FALSE(shadowed(b)) << "back after a frame away: none left where it was last drawn";
     EXPECT_TRUE(shadowed(c));
     EXPECT_TRUE(shadowed(ledge));
+    EXPECT_TRUE(shadowed(crate));
 }
 
 TEST_F(ScreenshotTest, WeaponCameraDrawsTheGunOverAWallItWouldClipInto) {
