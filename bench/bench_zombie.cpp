@@ -86,8 +86,9 @@ struct Horde {
                             : side == 2 ? glm::vec3(-s, 0, 21)
                                         : glm::vec3(-21, 0, -s);
         target->transform().setPosition(p);
-        // The player's eye, as the player's camera tells the animation system each frame.
+        // The player's eye, as the player's camera tells the animation and navigation each frame.
         ob::AnimationSystem::setViewpoint(engine, p + glm::vec3(0, 1.6f, 0));
+        nav->setViewpoint(p + glm::vec3(0, 1.6f, 0));
     }
     void step() {
         moveTarget();

@@ -52,6 +52,16 @@ AgentSlot* NavWorld::Impl::slot(NavAgentId id) {
 
 bool NavWorld::isValid(NavAgentId id) const { return impl_->slot(id) != nullptr; }
 
+void NavWorld::setViewpoint(const glm::vec3& eye) {
+    impl_->viewpoint = eye;
+    impl_->viewpointFrame = impl_->engine.time().frameCount;
+}
+
+bool NavWorld::steersCheaply(NavAgentId id) const {
+    const AgentSlot* s = impl_->slot(id);
+    return s && s->far;
+}
+
 NavAgentId NavWorld::Impl::addAgent(NavMeshAgent& a) {
     AgentSlot s;
     s.owner = Ref<NavMeshAgent>(&a);
@@ -69,22 +79,33 @@ void NavWorld::Impl::removeAgent(NavAgentId id) {
     slots.free({id.index, id.generation});  // every handle to this slot reads invalid from now on
 }
 
+bool NavWorld::Impl::farFromViewpoint(const AgentSlot& s, const NavMeshAgent& a) const {
+    if (viewpointFrame < engine.time().frameCount - 1) return false;  // nobody is looking
+    const glm::vec3 d = a.transform().position() - viewpoint;
+    // Two ranges, so an agent on the edge does not switch back and forth every step.
+    const float range = s.far ? NavWorld::kNearRange : NavWorld::kFarRange;
+    return glm::dot(d, d) > range * range;
+}
+
 void NavWorld::Impl::pushParams(AgentSlot& s, const NavMeshAgent& a) {
+    s.far = farFromViewpoint(s, a);
     dtCrowdAgentParams p{};
     p.radius = std::clamp(a.radius, 0.05f, def.maxAgentRadius);
     p.height = std::max(a.height, 0.1f);
     p.maxAcceleration = std::max(a.acceleration, 0.01f);
     p.maxSpeed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 8.0f;  // neighbours and walls this near steer it; wider costs more
-    p.pathOptimizationRange = p.radius * 30.0f;
+    // Neighbours and walls this near steer it, and it looks this far ahead for shortcuts; wider costs
+    // more. Far from the player's eye nobody sees the difference.
+    p.collisionQueryRange = p.radius * (s.far ? 5.0f : 8.0f);
+    p.pathOptimizationRange = p.radius * (s.far ? 12.0f : 30.0f);
     p.separationWeight = 2.0f;
-    p.updateFlags =
-        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (!s.far) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     // Velocity sampling treats the mesh border as a wall to keep off, so it is left out on the last
     // stretch to a point (which often lies on the border: a link's end, a ledge).
     const bool closing = s.phase == AgentPhase::Approach || s.phase == AgentPhase::Arrived ||
                          s.phase == AgentPhase::OnLink || s.phase == AgentPhase::Traversing;
-    if (def.avoidanceQuality > 0 && !closing) {
+    if (def.avoidanceQuality > 0 && !closing && !s.far) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(def.avoidanceQuality - 1);
     }

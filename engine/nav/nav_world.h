@@ -95,6 +95,16 @@ public:
     /// True while the slot still belongs to the agent that got it.
     bool isValid(NavAgentId id) const;
 
+    static constexpr float kNearRange = 35.0f;  ///< [Units: m] a far agent steers fully again within this
+    static constexpr float kFarRange = 40.0f;   ///< [Units: m] beyond this an agent steers cheaply
+    /// Where the scene is seen from in this frame: call it each frame (the player's camera does). Agents
+    /// farther than kFarRange from it steer cheaply (no velocity sampling or visibility shortcuts, nearer
+    /// neighbours) until they come back within kNearRange. With no call in this frame or the one before, all
+    /// steer fully.
+    void setViewpoint(const glm::vec3& eye);
+    /// True while the agent steers the cheap way (far from the viewpoint).
+    bool steersCheaply(NavAgentId id) const;
+
     // EngineSystem
     /// Moves the agents by one physics step of `dt` seconds (building the mesh first when it is due).
     void physicsStep(Engine& engine, float dt) override;

@@ -55,6 +55,7 @@ struct AgentSlot {
     Ref<NavMeshAgent> owner;
     int crowd = -1;             // dtCrowd index; -1 while not placed on the mesh
     dtCrowdAgentParams sent{};  // parameters last given to the crowd
+    bool far = false;           // beyond the viewpoint's far range: steers cheaply
 
     bool hasDestination = false;
     glm::vec3 destination{0.0f};  // as given
@@ -111,6 +112,8 @@ struct NavWorld::Impl {
     std::vector<LinkInfo> links;  // by off-mesh connection user id
 
     HandlePool<AgentSlot> slots;
+    glm::vec3 viewpoint{0.0f};
+    long viewpointFrame = -2;  // the frame count when it was set
     bool crowdFullLogged = false;
     int replanBudget = 0;
 
@@ -143,6 +146,7 @@ struct NavWorld::Impl {
         return s.crowd >= 0 && crowd ? crowd->getEditableAgent(s.crowd) : nullptr;
     }
     void pushParams(AgentSlot& s, const NavMeshAgent& a);
+    bool farFromViewpoint(const AgentSlot& s, const NavMeshAgent& a) const;
     bool place(AgentSlot& s, const NavMeshAgent& a, const glm::vec3& surfacePoint);
     bool placeAtObject(AgentSlot& s, const NavMeshAgent& a);
     void teleport(AgentSlot& s, dtPolyRef ref, const float* pos);

@@ -3,6 +3,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/reflect/registry.h"
@@ -69,9 +70,13 @@ void VantorFPSController::onUpdate() {
     Inputs.HandleInputs();
     ManagePlayerStates();
     if (!LevelControl::isManualFire) autoFire();
-    // Zombies far from the player's eye pose their bones less often.
-    if (ob::Camera* cam = _camera ? _camera.get() : (_camera = ob::Camera::main()).get())
-        ob::AnimationSystem::setViewpoint(*gameObject().engine(), cam->transform().position());
+    // Zombies far from the player's eye pose their bones less often and steer more cheaply.
+    if (ob::Camera* cam = _camera ? _camera.get() : (_camera = ob::Camera::main()).get()) {
+        ob::Engine& engine = *gameObject().engine();
+        const glm::vec3 eye = cam->transform().position();
+        ob::AnimationSystem::setViewpoint(engine, eye);
+        if (ob::NavWorld* nav = ob::NavWorld::find(engine)) nav->setViewpoint(eye);
+    }
 }
 
 void VantorFPSController::autoFire() {

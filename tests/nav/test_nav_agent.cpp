@@ -347,5 +347,49 @@ TEST_F(NavAgentTest, SamplePositionFindsTheNearestWalkablePointWithinTheRadius) 
     }
 }
 
+TEST_F(NavAgentTest, AgentsFarFromTheViewpointSteerCheaplyUntilTheyComeNearAgain) {
+    box(-60, 60, -5, 5, 0.0f);
+    NavMeshAgent& a = agent({50, 0, 0});
+    a.speed = 6.0f;
+    const glm::vec3 eye(0, 1.6f, 0);
+    auto look = [&] {
+        world->setViewpoint(eye);
+        return false;
+    };
+    auto distance = [&] { return glm::distance(a.transform().position(), eye); };
+
+    look();
+    seconds(kStep);
+    EXPECT_TRUE(world->steersCheaply(a.slotId())) << "50 m off";
+
+    // Coming in: cheap down to 35 m, full steering from there on.
+    look();
+    ASSERT_TRUE(a.setDestination({20, 0, 0}));
+    EXPECT_TRUE(stepUntil(10.0, [&] {
+        look();
+        if (distance() > 35.5f) {
+            EXPECT_TRUE(world->steersCheaply(a.slotId())) << distance();
+        }
+        return distance() < 34.0f;
+    }));
+    EXPECT_FALSE(world->steersCheaply(a.slotId()));
+
+    // Going out: full steering up to 40 m, so an agent on the edge does not switch every step.
+    ASSERT_TRUE(a.setDestination({55, 0, 0}));
+    EXPECT_TRUE(stepUntil(10.0, [&] {
+        look();
+        if (distance() < 39.5f) {
+            EXPECT_FALSE(world->steersCheaply(a.slotId())) << distance();
+        }
+        return distance() > 41.0f;
+    }));
+    EXPECT_TRUE(world->steersCheaply(a.slotId()));
+    EXPECT_TRUE(stepUntil(10.0, [&] { return look() || a.remainingDistance() <= 0.01f; }))
+        << "a far agent still gets there";
+
+    seconds(3 * kStep);  // nobody looking any more
+    EXPECT_FALSE(world->steersCheaply(a.slotId()));
+}
+
 }  // namespace
 }  // namespace ob::test
