@@ -116,7 +116,11 @@ public:
     }
 
     void endScene() override {
-        if (!scene_) return;
+        if (!scene_) {
+            // The views are all given: a tiling driver may start on them while the UI is built.
+            glFlush();
+            return;
+        }
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

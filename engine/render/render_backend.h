@@ -110,7 +110,8 @@ public:
     /// Starts a frame drawn onto a screen of this many pixels; resets the counters. Views drawn to the
     /// screen go to an image `sceneScale` (0.25..1) times that size until endScene.
     virtual void beginFrame(glm::ivec2 screen, float sceneScale) = 0;
-    /// The views of the screen are drawn: the scaled image is stretched onto the screen (the UI follows).
+    /// The views of the screen are drawn: the scaled image is stretched onto the screen and the work so
+    /// far goes to the GPU, which may start on it while the UI is built.
     virtual void endScene() {}
     /// Everything of the frame has been given (before it is presented).
     virtual void endFrame() {}
