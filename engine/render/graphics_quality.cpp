@@ -24,7 +24,6 @@ GraphicsQuality GraphicsQuality::preset(GraphicsLevel level) {
             q.particleScale = 0.35f;
             q.drawDistance = 60.0f;
             q.smallFeaturePixels = 2.5f;
-            q.textureViewInterval = 2;
             break;
     }
     return q;

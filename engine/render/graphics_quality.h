@@ -17,9 +17,6 @@ struct GraphicsQuality {
     /// Objects that would cover fewer screen pixels across than this are not drawn (a zombie's hand on
     /// the minimap, a brick far down the street), 0..8.
     float smallFeaturePixels = 1.0f;
-    /// Views into a texture (the minimap) are drawn every this many frames, 1..4; between, the texture
-    /// shows the last one.
-    int textureViewInterval = 1;
 
     /// The settings of a level.
     static GraphicsQuality preset(GraphicsLevel level);

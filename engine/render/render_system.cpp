@@ -57,14 +57,12 @@ void RenderSystem::setQuality(const GraphicsQuality& quality) {
     quality_.particleScale = std::clamp(quality.particleScale, 0.0f, 1.0f);
     quality_.drawDistance = std::max(quality.drawDistance, 10.0f);
     quality_.smallFeaturePixels = std::clamp(quality.smallFeaturePixels, 0.0f, 8.0f);
-    quality_.textureViewInterval = std::clamp(quality.textureViewInterval, 1, 4);
     ParticleEffect::setEmissionScale(quality_.particleScale);
     log::debug("renderer: graphics ", graphicsLevelName(quality_.level));
 }
 
 void RenderSystem::render(Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
-    ++frameIndex_;
     if (surface_) screen_ = glm::max(surface_->drawableSize(), glm::ivec2(1));
     backend_->beginFrame(screen_, quality_.renderScale);
     gatherer_.gather(engine, frame_);
@@ -135,7 +133,6 @@ int RenderSystem::drawCameras(const Camera* shadowed, SceneCounts& counts) {
             const TextureStore::Entry* e = TextureStore::instance().find(target);
             if (!e) continue;
             size = {e->width, e->height};
-            if (!textureViewDue(target, e->version)) continue;
         }
         // Nothing before this camera cleared the screen and it clears nothing itself.
         if (!target && !screenDrawn && c->clearFlags != CameraClearFlags::Sky &&
@@ -150,18 +147,6 @@ int RenderSystem::drawCameras(const Camera* shadowed, SceneCounts& counts) {
     }
     if (!screenDrawn) clearScreen();
     return cameras;
-}
-
-bool RenderSystem::textureViewDue(TextureId target, uint32_t version) {
-    for (DrawnTexture& d : drawnTextures_)
-        if (d.id == target) {
-            // A texture made again (resized) holds nothing yet: drawn at once.
-            if (d.version == version && frameIndex_ - d.frame < quality_.textureViewInterval) return false;
-            d = {target, version, frameIndex_};
-            return true;
-        }
-    drawnTextures_.push_back({target, version, frameIndex_});
-    return true;
 }
 
 void RenderSystem::clearScreen() {

@@ -103,8 +103,6 @@ private:
     /// Every camera by depth, the screen cleared to black first when no camera clears it; the count drawn.
     int drawCameras(const Camera* shadowed, SceneCounts& counts);
     void clearScreen();
-    /// Whether the view into `target` is drawn this frame (textureViewInterval); remembers it if so.
-    bool textureViewDue(TextureId target, uint32_t version);
     void drawUiSources();
     void deliverCaptures();
     void drawOverlay();
@@ -125,13 +123,6 @@ private:
     GraphicsQuality quality_;
     std::chrono::steady_clock::time_point lastRenderEnd_{};
     ShadowCache shadowCache_;
-    struct DrawnTexture {
-        TextureId id = 0;
-        uint32_t version = 0;
-        long frame = 0;
-    };
-    std::vector<DrawnTexture> drawnTextures_;  // views into textures: when each was last drawn
-    long frameIndex_ = 0;
 
     SceneGatherer gatherer_;
     SceneFrame frame_;

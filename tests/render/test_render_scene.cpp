@@ -2,14 +2,11 @@
 // materials, camera conventions and debug lines. No GPU is needed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "engine/core/math.h"
 #include "engine/physics/static_geometry.h"
 #include "engine/render/debug_lines.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_system.h"
-#include "engine/render/render_texture.h"
 #include "render_fixture.h"
 
 namespace {
@@ -276,35 +273,6 @@ TEST_F(RenderSceneTest, APropThatKeepsStillIsNotRedrawnWithEveryMoversFrame) {
     prop.transform().setPosition({3.5f, 0.5f, 0});
     walk(1);
     EXPECT_EQ(renderer.stats().shadowDrawCalls, 3) << "the ground without the barrel, then both movers";
-}
-
-// At Low the minimap's camera draws into its texture every other frame (the texture keeps the last
-// picture between); a texture made again at a new size is drawn at once.
-TEST_F(RenderSceneTest, AtLowViewsIntoATextureAreDrawnEveryOtherFrame) {
-    addCamera({0, 1.6f, 0}, {0, 1.6f, 10});
-    auto* asset = engine.assets().addAsset("minimap", std::make_unique<ob::RenderTexture>());
-    auto& texture = static_cast<ob::RenderTexture&>(*asset);
-    ob::Camera& minimap = addCamera({0, 50, 0}, {0, 0, 0.001f}, "Minimap");
-    minimap.targetTexture = &texture;
-    texture.textureId();
-    const auto camerasDrawn = [&](int n) {
-        std::vector<int> out;
-        for (int i = 0; i < n; ++i) {
-            frames(1);
-            out.push_back(renderer.stats().cameras);
-        }
-        return out;
-    };
-    EXPECT_EQ(camerasDrawn(3), (std::vector<int>{2, 2, 2}));
-    renderer.setQuality(ob::GraphicsQuality::preset(ob::GraphicsLevel::Low));
-    const std::vector<int> low = camerasDrawn(4);
-    EXPECT_EQ(std::count(low.begin(), low.end(), 2), 2);
-    EXPECT_EQ(std::count(low.begin(), low.end(), 1), 2);
-    EXPECT_NE(low[0], low[1]);
-    if (low.back() == 1) camerasDrawn(1);  // now the minimap was drawn in the last frame
-    texture.width = 128;
-    texture.textureId();
-    EXPECT_EQ(camerasDrawn(1), (std::vector<int>{2})) << "a new size: drawn at once";
 }
 
 TEST_F(RenderSceneTest, GraphicsLevelsSetShadowsDrawDistanceAndParticles) {
