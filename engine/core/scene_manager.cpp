@@ -1,7 +1,6 @@
 #include "engine/core/scene_manager.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/heap_trim.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 
@@ -107,10 +106,6 @@ bool SceneManager::reloadActiveScene() {
 }
 
 bool SceneManager::switchTo(const SceneInfo& info, PreparedScene& prepared, std::string& error) {
-    // What the last level freed goes back now: a big level would otherwise stay resident through every
-    // smaller one after it. Before the unload, so that the old scene's own frees are the ones a sanitizer
-    // still holds back to catch a late use of them.
-    releaseFreeHeap();
     engine_.unloadSceneObjects();
     if (!source_->build(prepared, engine_, error)) return false;
     active_ = info;
