@@ -28,6 +28,7 @@ struct PhysicsSlot {
     int index = -1;
     bool placedBefore = false;  ///< in the world once already: coming back, it takes a spare record
     bool parked = false;        ///< a trigger out of the world after being in it, a spare kept for it
+    int roomLayer = -1;         ///< counted in the world's room on this layer (placed or parked), or -1
     PhysicsSlot() = default;
     PhysicsSlot(const PhysicsSlot&) {}
     PhysicsSlot& operator=(const PhysicsSlot&) { return *this; }

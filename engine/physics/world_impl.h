@@ -273,8 +273,9 @@ struct PhysicsWorld::Impl {
     std::size_t parkedColliders = 0;
     /// Contacts the map, its nodes and the step's lists have room for, and what it is reckoned from.
     std::size_t contactRoom = 0;
-    std::size_t collidersPlaced = 0;
-    /// Colliders ever placed on each layer: the room its lists of the layer index keep.
+    /// Colliders placed or parked (they come back), in all and on each layer: what the room is reckoned
+    /// from. Counted down as they go, so reloading a level does not grow it.
+    std::size_t collidersCounted = 0;
     std::array<std::size_t, 32> collidersByLayer{};
     phys::SlotList<phys::BodyRecord> bodies;
     phys::SlotList<phys::JointRecord> joints;
@@ -296,7 +297,9 @@ struct PhysicsWorld::Impl {
     void forgetCollider(Collider& c);
     /// Room made while a level fills for what play does with colliders (contacts starting, markers
     /// switching on), so that a step allocates nothing.
-    void makeRoomFor(const Collider& c);
+    void makeRoomFor(Collider& c);
+    /// A collider gone for good (not parked) leaves the counts the room is reckoned from.
+    void uncount(Collider& c);
     void addBody(Rigidbody& rb);
     void removeBody(Rigidbody& rb);
     void addJoint(RagdollJoint& j);

@@ -160,7 +160,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
         c.physicsSlot().parked = false;
         if (parkedColliders > 0) --parkedColliders;  // (0: parked in a world gone since)
     }
-    if (!again) makeRoomFor(c);
+    makeRoomFor(c);
     if (!again || spareColliders.empty()) {
         r = std::make_unique<ColliderRecord>();
     } else {
@@ -188,6 +188,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
         c.physicsSlot().parked = true;
         ++parkedColliders;
     }
+    if (!c.physicsSlot().parked) uncount(c);
     if (spareColliders.size() < std::max(kSpareColliders, parkedColliders)) {
         std::unique_ptr<btCollisionShape> shape = std::move(gone->shape);
         const Prim made = gone->shapePrim;
@@ -200,21 +201,34 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
 
 void PhysicsWorld::Impl::forgetCollider(Collider& c) {
     c.physicsSlot().parked = false;
+    uncount(c);
     if (parkedColliders > 0) --parkedColliders;  // (0: parked in a world gone since)
     if (spareColliders.size() > std::max(kSpareColliders, parkedColliders)) spareColliders.pop_back();
 }
 
-void PhysicsWorld::Impl::makeRoomFor(const Collider& c) {
+void PhysicsWorld::Impl::uncount(Collider& c) {
+    const int layer = c.physicsSlot().roomLayer;
+    if (layer < 0) return;
+    c.physicsSlot().roomLayer = -1;
+    // (0: counted in a world gone since)
+    if (collidersCounted > 0) --collidersCounted;
+    if (std::size_t(layer) < collidersByLayer.size() && collidersByLayer[std::size_t(layer)] > 0)
+        --collidersByLayer[std::size_t(layer)];
+}
+
+void PhysicsWorld::Impl::makeRoomFor(Collider& c) {
+    if (c.physicsSlot().roomLayer >= 0) return;  // parked and back: its room is kept
     // Grown by half again each time, so a level filling up pays a few times, not once per collider.
     auto room = [](std::size_t need) { return need + need / 2; };
-    const auto layer = std::size_t(c.gameObject().layer());
-    if (layer < byLayer.solids.size()) {
-        const std::size_t n = ++collidersByLayer[layer];
+    const int layer = c.gameObject().layer();
+    c.physicsSlot().roomLayer = layer;
+    if (std::size_t(layer) < byLayer.solids.size() && std::size_t(layer) < collidersByLayer.size()) {
+        const std::size_t n = ++collidersByLayer[std::size_t(layer)];
         for (auto* lists : {&byLayer.solids, &byLayer.triggers})
-            if ((*lists)[layer].capacity() < n) (*lists)[layer].reserve(room(n));
+            if ((*lists)[std::size_t(layer)].capacity() < n) (*lists)[std::size_t(layer)].reserve(room(n));
     }
     // As many contacts as colliders: a crowd's sensors and markers touch a few bodies each.
-    const std::size_t n = ++collidersPlaced;
+    const std::size_t n = ++collidersCounted;
     if (contactRoom >= n) return;
     contactRoom = room(n);
     contacts.reserve(contactRoom);
