@@ -476,6 +476,12 @@ TEST_F(LevelLookSetting, TheMarketsFencesAndDrumsShowAndARowCostsNoMoreDrawCalls
     cam.fieldOfView = 60;
     ASSERT_NE(ob::Camera::main(), nullptr);
     cam.cullingMask = ob::Camera::main()->cullingMask;  // the player's view: no minimap icons overhead
+    // Only this still view is counted: the player's and the minimap's cameras, and zombies walking about,
+    // change their draws from frame to frame.
+    for (ob::Camera* other : engine.findObjectsOfType<ob::Camera>())
+        if (other != &cam) other->setEnabled(false);
+    for (ZedraZombieStateManager* z : engine.findObjectsOfType<ZedraZombieStateManager>())
+        z->gameObject().setActive(false);
     struct View {
         const char* name;
         glm::vec3 from, to;
@@ -503,7 +509,7 @@ TEST_F(LevelLookSetting, TheMarketsFencesAndDrumsShowAndARowCostsNoMoreDrawCalls
         frames(3);
         const ob::Image all = shoot(std::string("props_all_") + view.name);
         EXPECT_GT(differing(one, all), 0.01) << "the rest of the row shows";
-        EXPECT_EQ(shell.renderer().stats().drawCalls, oneCalls);
+        EXPECT_LE(shell.renderer().stats().drawCalls, oneCalls) << "a row costs no more draws than one";
     }
 }
 }  // namespace
