@@ -53,6 +53,7 @@ public:
     static void registerType();
 
     PhysicsSlot& physicsSlot() { return slot_; }  ///< internal to the physics world
+    const PhysicsSlot& physicsSlot() const { return slot_; }
 
 private:
     PhysicsSlot slot_;

@@ -35,6 +35,11 @@ void Physics::overlapSphere(const glm::vec3& centre, float radius, LayerMask mas
     world().overlapSphere(centre, radius, mask, triggers, out);
 }
 
+glm::vec3 Physics::closestPoint(const Collider& collider, const glm::vec3& point) {
+    glm::vec3 out;
+    return world().closestPoint(collider, point, out) ? out : collider.transform().position();
+}
+
 void Physics::syncTransforms() { world().syncTransforms(); }
 
 }  // namespace ob

@@ -58,6 +58,10 @@ public:
     /// As above, appending to `out` (no allocation once it has grown).
     static void overlapSphere(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggers triggers,
                               std::vector<Collider*>& out);
+    /// The point of the collider's shape (its surface or inside) nearest `point`, world metres, as the
+    /// world has it since the last physics step (`point` itself when it lies inside). A collider that is
+    /// not in the world (disabled, of no size) gives its object's position.
+    static glm::vec3 closestPoint(const Collider& collider, const glm::vec3& point);
     /// Pushes moved transforms into the world now (the physics step does this by itself).
     static void syncTransforms();
     /// The running engine's world.

@@ -57,6 +57,8 @@ public:
     /// See Physics::overlapSphere. Appends to `out`.
     void overlapSphere(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggers triggers,
                        std::vector<Collider*>& out);
+    /// See Physics::closestPoint. False (and `out` untouched) when the collider is not in this world.
+    bool closestPoint(const Collider& collider, const glm::vec3& point, glm::vec3& out) const;
     /// Pushes every transform into the world now, as the physics step does, so queries see objects that code
     /// moved since the last step.
     void syncTransforms();

@@ -1,5 +1,5 @@
-// Rays and sphere overlaps: Bullet's bounding-volume tree finds the candidates, exact tests on our
-// primitives (and Bullet's own test for triangle meshes) decide.
+// Rays, sphere overlaps and closest points: Bullet's bounding-volume tree finds the candidates, exact
+// tests on our primitives (and Bullet's own test for triangle meshes) decide.
 #include <algorithm>
 #include <cmath>
 
@@ -197,6 +197,14 @@ void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, LayerMas
             if (Collider* c = s.collider->ref.get()) out.push_back(c);
         });
     }
+}
+
+bool PhysicsWorld::closestPoint(const Collider& collider, const glm::vec3& point, glm::vec3& out) const {
+    const ColliderRecord* r = impl_->colliders.at(collider.physicsSlot().index);
+    if (!r || r->ref.get() != &collider || r->prim.kind == PrimKind::Empty) return false;
+    if (!r->loose() && !(r->body && r->body->body)) return false;  // placed nowhere yet
+    out = phys::closestPoint(r->prim, impl_->shapePose(*r), point);
+    return true;
 }
 
 }  // namespace ob

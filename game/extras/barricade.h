@@ -1,7 +1,8 @@
 #pragma once
 // A barricade of planks that zombies tear down. Its object carries the trigger the attack search finds
-// (tag "Barricades"); each child is a plank with its own solid collider. Hits break the planks one by
-// one (the next whole child is deactivated); with every plank gone it is `allDequed`.
+// (tag "Barricades"), as long as the planks: a zombie reaching any part of it stops there and tears at
+// it. Each child is a plank with its own solid collider. Hits break the planks one by one (the next
+// whole child is deactivated); with every plank gone it is `allDequed`, and zombies walk through.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 

@@ -1,5 +1,7 @@
 #include "game/zombie/zombie_attack.h"
 
+#include <optional>
+
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
@@ -14,6 +16,8 @@
 namespace {
 // As for sight: rays at chest height, not along the ground.
 constexpr float kReachHeight = 1.2f;
+// Closer than this to a barricade's nearest point, a zombie stands in its reach, whichever way it faces.
+constexpr float kTouching = 0.01f;
 
 // A shooter character belongs to the controller-package extras; it is reached by name: a "ShooterAI"
 // component with `Health`, `onDamage(int)` and the field `Zombie` of the zombie it should fight back.
@@ -72,10 +76,18 @@ void ZombieAttackBehaviour::SearchAttackTargets() {
         ob::GameObject& go = c->gameObject();
         if (!go.compareTag("Player") && !go.compareTag("Barricades") && !go.compareTag("ShooterAI")) continue;
         ob::Transform& t = c->transform();
-        const glm::vec3 to = t.position() - at;
-        if (!(ob::angleBetween(self.forward(), to) < Angle / 2.0f)) continue;
         const glm::vec3 from = at + glm::vec3(0, kReachHeight, 0);
-        const glm::vec3 ray = t.position() + glm::vec3(0, kReachHeight, 0) - from;
+        glm::vec3 to = t.position() - at;
+        glm::vec3 ray = t.position() + glm::vec3(0, kReachHeight, 0) - from;
+        bool touching = false;
+        if (go.compareTag("Barricades")) {
+            // Its reach is as wide as its planks: aim at the nearest part of it, not its middle, or a
+            // zombie crossing near an end sees the middle off to its side and walks through.
+            ray = ob::Physics::closestPoint(*c, from) - from;
+            to = glm::vec3(ray.x, 0.0f, ray.z);
+            touching = glm::length(to) < kTouching;
+        }
+        if (!touching && !(ob::angleBetween(self.forward(), to) < Angle / 2.0f)) continue;
         const float len = glm::length(ray);
         if (len > 0.0f && ob::Physics::raycast(from, ray / len, len, ob::LayerMask(obstacleMask),
                                                ob::QueryTriggers::Ignore)) {
@@ -94,6 +106,8 @@ void ZombieAttackBehaviour::SearchAttackTargets() {
             mgr.chaseBehaviour.clear();
         } else if (auto* barricade = go.getComponentInParent<::Barricade>()) {
             if (barricade->allDequed) {
+                // Broken down, it only lets its own attacker go; to anyone else it is open ground.
+                if (!Barricade) continue;
                 mgr.chaseBehaviour.clear();
                 mgr.setState(ZombieStates::Patrolling);
                 if (::Barricade* held = Barricade.get()) held->Zombie.reset();
@@ -101,6 +115,7 @@ void ZombieAttackBehaviour::SearchAttackTargets() {
                 Barricade.reset();
             } else {
                 Barricade = barricade;
+                barricadeAim_ = from + ray;
                 mgr.setState(ZombieStates::Attacking);
                 mgr.chaseBehaviour.clear();
                 isAttackingBarricades = true;
@@ -116,16 +131,16 @@ void ZombieAttackBehaviour::Attack() {
     if (!agent) return;
     ZedraZombieStateManager& mgr = *_stateManager;
     ob::Transform& self = mgr.transform();
-    ob::Transform* face = nullptr;
+    std::optional<glm::vec3> face;
     if (Player && !Barricade && !ShooterAI)
-        face = &Player->transform();
+        face = Player->transform().position();
     else if (Barricade)
-        face = &Barricade->transform();
+        face = barricadeAim_;  // the planks in reach, not the barricade's middle
     else if (ShooterAI)
-        face = &ShooterAI->transform();
+        face = ShooterAI->transform().position();
     if (face) {
         // Turn about up only: a zombie does not tip over toward a crouching player.
-        glm::vec3 p = face->position();
+        glm::vec3 p = *face;
         p.y = self.position().y;
         if (p != self.position()) self.lookAt(p);
     }

@@ -51,6 +51,7 @@ private:
     float _timer = 0.0f;
     ob::Ref<LevelControl> LevelControlInstance;
     float val = 0.0f;
+    glm::vec3 barricadeAim_{0.0f};  ///< the point of the attacked barricade's reach nearest the zombie
     std::vector<ob::Collider*> scratch_;
 };
 

@@ -1,4 +1,5 @@
-// Rays and sphere overlaps: nearest hit, all hits, layer masks, triggers, rays from inside, level geometry.
+// Rays and sphere overlaps: nearest hit, all hits, layer masks, triggers, rays from inside, level geometry;
+// closest points.
 #include "physics_fixture.h"
 
 namespace obtest {
@@ -225,6 +226,46 @@ TEST_F(Queries, ASphereOnOneLayerSeesCollidersMovedToItCreatedOrRemovedSinceTheL
     EXPECT_EQ(found(), 2u) << "switched off";
     steps(1);
     EXPECT_EQ(found(), 2u);
+}
+
+TEST_F(Queries, ClosestPointLiesOnTheShapeAsTheWorldHasItOrIsThePointItselfInside) {
+    // A 3 m long box turned across Z, a trigger, and a head on a body's child collider.
+    ob::GameObject& turned = spawn("Turned", {40, 0, 0}, [](ob::GameObject& go) {
+        go.transform().setLocalEulerAngles({0, 90, 0});
+        auto& c = go.addComponent<ob::BoxCollider>();
+        c.size = {3, 2, 0.6f};
+        c.isTrigger = true;
+    });
+    ob::GameObject& zombie = spawn("Zombie", {0, 0, -10}, [](ob::GameObject& go) {
+        go.addComponent<ob::Rigidbody>().isKinematic = true;
+        ob::GameObject& head = go.createDormantChild("Head");
+        head.transform().setLocalPosition({0, 1.7f, 0});
+        head.addComponent<ob::SphereCollider>().radius = 0.2f;
+    });
+    steps(1);
+    const ob::Collider& across = *turned.getComponent<ob::BoxCollider>();
+    const ob::Collider& head = *zombie.transform().child(0)->gameObject().getComponent<ob::SphereCollider>();
+    struct Case {
+        const ob::Collider* collider;
+        glm::vec3 from, expected;
+    };
+    const Case cases[] = {
+        {&across, {42, 0.5f, 1.0f}, {40.3f, 0.5f, 1.0f}},       // in front of its long side
+        {&across, {42, 0.5f, 3.0f}, {40.3f, 0.5f, 1.5f}},       // past its end: the corner
+        {&across, {40.1f, 0.5f, -1.2f}, {40.1f, 0.5f, -1.2f}},  // inside
+        {&head, {0, 1.7f, -5}, {0, 1.7f, -9.8f}},
+    };
+    for (const Case& c : cases) {
+        const glm::vec3 p = Physics::closestPoint(*c.collider, c.from);
+        EXPECT_NEAR(glm::distance(p, c.expected), 0.0f, 1e-4f)
+            << c.collider->gameObject().name() << " from " << c.from.x << ", " << c.from.z << ": got " << p.x
+            << ", " << p.y << ", " << p.z;
+    }
+    zombie.transform().setPosition({0, 0, -20});
+    steps(1);
+    EXPECT_NEAR(Physics::closestPoint(head, {0, 1.7f, -5}).z, -19.8f, 1e-4f) << "it follows the body";
+    turned.getComponent<ob::BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(Physics::closestPoint(across, {42, 0, 0}), glm::vec3(40, 0, 0)) << "out of the world";
 }
 
 TEST_F(Queries, AStoredHitReadsEmptyOnceItsObjectIsDestroyed) {

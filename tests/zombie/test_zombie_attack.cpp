@@ -19,6 +19,12 @@ protected:
         }
         return -1;
     }
+    /// The level's barricade: three planks 3 m long across x, standing at `at`.
+    Barricade& barricadeAt(glm::vec3 at) {
+        ob::GameObject* tmpl = source.loadTemplate(engine, "templates/level/Barricade", error_);
+        EXPECT_NE(tmpl, nullptr) << error_;
+        return *engine.instantiate(*tmpl, at, ob::eulerToQuat({0, 0, 0})).getComponent<Barricade>();
+    }
     std::string error_;
 };
 
@@ -131,10 +137,7 @@ TEST_F(ZombieAttackTest, ABarricadeIsTornDownThenItsAttackerPatrolsAndLetsItGo) 
 TEST_F(ZombieAttackTest, AWaveZombieTearsDownTheBarricadeOnItsWayAndThenBitesThePlayer) {
     ground();
     auto p = player({0, 0, 8});
-    ob::GameObject* tmpl = source.loadTemplate(engine, "templates/level/Barricade", error_);
-    ASSERT_NE(tmpl, nullptr) << error_;
-    auto& barricade =
-        *engine.instantiate(*tmpl, {0, 0, 4}, ob::eulerToQuat({0, 0, 0})).getComponent<Barricade>();
+    Barricade& barricade = barricadeAt({0, 0, 4});
     ZedraZombieStateManager& z = zombie({0, 0, 0});
     joinWave(z, p.go->transform());
     const int planks = barricade.piecesLeft();
@@ -148,6 +151,64 @@ TEST_F(ZombieAttackTest, AWaveZombieTearsDownTheBarricadeOnItsWayAndThenBitesThe
     EXPECT_FALSE(barricade.Zombie);
     EXPECT_FALSE(p.health->hits.empty()) << "then it comes through and bites";
 }
+
+TEST_F(ZombieAttackTest, ATornDownBarricadeIsOpenGroundToAZombieChasingThePlayerThrough) {
+    ground();
+    auto p = player({1.0f, 0, 8});
+    Barricade& barricade = barricadeAt({0, 0, 4});
+    while (!barricade.allDequed) barricade.OnDamage();
+    LevelControl::isInGamePlayState = true;  // a level zombie: it locks on to the player
+    ZedraZombieStateManager& z = zombie({1.0f, 0, 0});
+    int patrols = 0;
+    for (int k = 0; k < int(20.0 / kStep) && p.health->hits.empty(); ++k) {
+        const ZombieStates was = z.currentZombieState;
+        steps(1);
+        patrols += was != ZombieStates::Patrolling && z.currentZombieState == ZombieStates::Patrolling;
+    }
+    EXPECT_EQ(patrols, 0) << "the broken barricade does not call off its chase";
+    EXPECT_FALSE(p.health->hits.empty()) << "it walks through and bites";
+}
+
+// Wave zombies whose way to the player crosses the barricade's planks close to one end, out of line
+// with its middle: one that turns about right in front of the planks, its mirror at the other end, and
+// one coming from afar whose body would clip the last plank's tip.
+struct EndCrossing {
+    const char* name;
+    glm::vec3 zombieAt;
+    float yaw;
+    glm::vec3 playerAt;
+    friend void PrintTo(const EndCrossing& c, std::ostream* os) { *os << c.name; }
+};
+
+class BarricadeEndTest : public ZombieAttackTest, public ::testing::WithParamInterface<EndCrossing> {};
+
+TEST_P(BarricadeEndTest, AZombieCrossingNearAnEndIsHeldUntilThePlanksAreDown) {
+    const EndCrossing c = GetParam();
+    ground();
+    auto p = player(c.playerAt);
+    Barricade& barricade = barricadeAt({0, 0, 4});
+    ZedraZombieStateManager& z = zombie(c.zombieAt, c.yaw);
+    joinWave(z, p.go->transform());
+
+    bool attackedIt = false;
+    float deepest = -1e9f;
+    for (int k = 0; k < int(60.0 / kStep) && p.health->hits.empty(); ++k) {
+        steps(1);
+        attackedIt |= z.attackBehaviour.Barricade.get() == &barricade;
+        if (!barricade.allDequed) deepest = std::max(deepest, z.transform().position().z);
+    }
+    EXPECT_TRUE(attackedIt) << "it tears at the planks in its way";
+    EXPECT_LT(deepest, 4.0f) << "it never walks through the standing planks";
+    EXPECT_TRUE(barricade.allDequed) << barricade.piecesLeft() << " planks left";
+    EXPECT_FALSE(p.health->hits.empty()) << "then it comes through and bites";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Barricade, BarricadeEndTest,
+    ::testing::Values(EndCrossing{"TurningAtTheRightEnd", {1.0f, 0, 3.0f}, 180.0f, {2.5f, 0, 8}},
+                      EndCrossing{"TurningAtTheLeftEnd", {-1.0f, 0, 3.0f}, 180.0f, {-2.5f, 0, 8}},
+                      EndCrossing{"ClippingTheTipFromAfar", {0.14f, 0, 0.36f}, -59.0f, {-3.79f, 0, 8.41f}}),
+    [](const ::testing::TestParamInfo<EndCrossing>& i) { return std::string(i.param.name); });
 
 TEST_F(ZombieAttackTest, ADamageRegionHurtsAtOnceAndThenOnceASecond) {
     ground();
