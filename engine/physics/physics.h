@@ -42,17 +42,20 @@ public:
 
     /// First hit along a ray from `origin` along `direction` (any length; a zero one hits nothing) within
     /// `maxDistance` metres (kInfinity: the world's longest ray), against colliders on layers of `mask`.
-    /// A collider that contains the origin is not hit.
+    /// A collider that contains the origin is not hit. Of equally near hits, the one whose collider joined
+    /// the world first (was made or switched on first).
     static bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                         float maxDistance, LayerMask mask, QueryTriggers triggers);
     /// As above, without the hit details.
     static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                         LayerMask mask, QueryTriggers triggers);
-    /// Every hit along the ray, nearest first (one per collider; level meshes may give one per face).
+    /// Every hit along the ray, nearest first, equally near ones in the order their colliders joined the
+    /// world (one per collider; level meshes may give one per face).
     static std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance, LayerMask mask, QueryTriggers triggers);
-    /// Colliders that touch or lie inside the sphere (radius in metres; < 0 finds nothing), each once.
-    /// Level geometry is not listed. The pointers are valid until the end of the frame: keep Refs.
+    /// Colliders that touch or lie inside the sphere (radius in metres; < 0 finds nothing), each once, in
+    /// the order they joined the world. Level geometry is not listed. The pointers are valid until the end
+    /// of the frame: keep Refs.
     static std::vector<Collider*> overlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
                                                 QueryTriggers triggers);
     /// As above, appending to `out` (no allocation once it has grown).

@@ -4,7 +4,8 @@
 //   1. pushes transforms into the world (kinematic bodies, static colliders moved by code, teleports),
 //   2. steps the simulation by the fixed step,
 //   3. writes the poses of dynamic bodies back to their transforms,
-//   4. finds trigger contacts and delivers onTriggerEnter / Stay / Exit.
+//   4. finds trigger contacts and delivers onTriggerEnter / Stay / Exit (a trigger's new and lasting
+//      contacts in the order the colliders it meets joined the world, whatever the query trees' shape).
 // Game code reaches it through ob::Physics (physics.h); the world is made on first use and lives as long
 // as its Engine.
 #include <glm/glm.hpp>

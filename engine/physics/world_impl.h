@@ -86,6 +86,7 @@ struct ColliderRecord {
     // Trigger bookkeeping: the object that also hears its contacts, found once per step.
     std::uint32_t ownerStep = 0;
     ObjectId owner;
+    std::uint64_t joined = 0;  // see joinOrder
 };
 
 struct BodyRecord {
@@ -94,7 +95,8 @@ struct BodyRecord {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderRecord*> children;
     Proxy proxy;
-    glm::vec3 com{0.0f};  // centre of mass in the object's (unscaled) frame
+    std::uint64_t joined = 0;  // see joinOrder
+    glm::vec3 com{0.0f};       // centre of mass in the object's (unscaled) frame
     bool inWorld = false;
     bool solid = false;
     bool dirty = true;  // compound or mass to rebuild
@@ -126,6 +128,7 @@ struct LevelPart {
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> object;
     Proxy proxy;
+    std::uint64_t joined = 0;  // see joinOrder
 };
 
 struct LevelRecord {
@@ -174,6 +177,25 @@ struct ShapeRef {
     GameObject* object = nullptr;
     bool trigger = false;
 };
+
+/// When a collider, body or piece of level geometry joined the world: the order in which trigger
+/// contacts, overlaps and equally near ray hits are reported. The query trees' own order follows their
+/// shape, which hangs on float rounding (a leaf moved a hair further is put back elsewhere) and so
+/// differs between processors.
+inline std::uint64_t joinOrder(const Proxy& p) {
+    switch (p.kind) {
+        case ProxyKind::Level:
+            return p.level->parts[std::size_t(p.levelPart)]->joined;
+        case ProxyKind::Loose:
+            return p.collider->joined;
+        case ProxyKind::Body:
+            return p.body->joined;
+    }
+    return 0;
+}
+inline std::uint64_t joinOrder(const ShapeRef& s) {
+    return s.collider ? s.collider->joined : s.levelPart ? s.levelPart->joined : 0;
+}
 
 enum class ContactEvent { Enter, Stay, Exit };
 
@@ -289,6 +311,8 @@ struct PhysicsWorld::Impl {
     std::vector<phys::Contact> droppedContactsScratch;  // dropContacts', also during a delivery
     std::uint32_t step = 1;
     bool tearingDown = false;
+    /// Colliders, bodies and level parts that have joined the world so far (their joinOrder).
+    std::uint64_t joins = 0;
 
     // --- records (world_records.cpp) ---
     void addCollider(Collider& c);
@@ -382,6 +406,8 @@ struct PhysicsWorld::Impl {
     /// Proxies whose exact bounds meet the box, from the given trees, appended to `out`.
     void collectBox(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi,
                     std::vector<const phys::Proxy*>& out);
+    /// Puts what the collect functions found in join order, whichever way they found it.
+    static void sortByJoinOrder(std::vector<const phys::Proxy*>& found);
     /// Every shape of the proxy, with world poses.
     template <class Fn>
     void forEachShape(const phys::Proxy& p, Fn&& fn);

@@ -19,6 +19,7 @@ void PhysicsWorld::Impl::addLevel(StaticGeometry& g) {
     rec->frame = f;
     const Pose object{f.position, f.rotation};
     auto addPart = [&](std::unique_ptr<LevelPart> part) {
+        part->joined = ++joins;
         part->object = std::make_unique<btCollisionObject>();
         part->object->setCollisionShape(part->shape.get());
         part->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);

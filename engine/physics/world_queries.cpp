@@ -144,6 +144,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
         } else if (!rayHit(*s.prim, s.pose, origin, d, limit, t, n)) {
             return limit;
         }
+        if (found && t == best.t && joinOrder(s) > joinOrder(best.shape)) return limit;  // a tie
         best = Hit{t, n, s};
         found = true;
         return t;
@@ -174,7 +175,9 @@ void PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& directio
         if (rayHit(*s.prim, s.pose, origin, d, limit, t, n)) hits.push_back(Hit{t, n, s});
         return limit;
     });
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.t < b.t; });
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.t < b.t || (a.t == b.t && joinOrder(a.shape) < joinOrder(b.shape));
+    });
     for (const Hit& h : hits) fillHit(*impl_, origin, d, h, out.emplace_back());
 }
 
@@ -189,6 +192,7 @@ void PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, LayerMas
         impl_->collectBox(impl_->solidTree, lo, hi, found);
     if (triggers == QueryTriggers::Include && !Impl::collectByLayer(index.triggers, mask, lo, hi, found))
         impl_->collectBox(impl_->triggerTree, lo, hi, found);
+    Impl::sortByJoinOrder(found);
     for (const Proxy* px : found) {
         impl_->forEachShape(*px, [&](ShapeRef& s) {
             if (!s.collider || (s.trigger && triggers == QueryTriggers::Ignore)) return;

@@ -168,6 +168,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
         spareColliders.pop_back();
     }
     r->ref = &c;
+    r->joined = ++joins;
     r->character = dynamic_cast<CharacterMotion*>(&c) != nullptr;
     ColliderRecord& rec = *r;
     c.physicsSlot().index = colliders.add(std::move(r));
@@ -344,6 +345,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
     auto owned = std::make_unique<BodyRecord>();
     BodyRecord& b = *owned;
     b.ref = &rb;
+    b.joined = ++joins;
     b.proxy = Proxy{ProxyKind::Body, nullptr, &b, nullptr, -1};
     b.parent = rb.transform().parent();
     rb.physicsSlot().index = bodies.add(std::move(owned));

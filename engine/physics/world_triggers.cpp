@@ -140,6 +140,11 @@ bool PhysicsWorld::Impl::collectByLayer(const std::array<std::vector<const Proxy
     return true;
 }
 
+void PhysicsWorld::Impl::sortByJoinOrder(std::vector<const Proxy*>& found) {
+    std::sort(found.begin(), found.end(),
+              [](const Proxy* a, const Proxy* b) { return joinOrder(*a) < joinOrder(*b); });
+}
+
 void PhysicsWorld::Impl::findContacts(std::vector<std::pair<ContactEvent, std::uint64_t>>& events) {
     const LayerIndex& index = layerIndex();
     triggerLayers = 0;
@@ -157,6 +162,7 @@ void PhysicsWorld::Impl::findContacts(std::vector<std::pair<ContactEvent, std::u
         if (!collectByLayer(index.solids, meets, t->proxy.lo, t->proxy.hi, triggerScratch))
             collectBox(solidTree, t->proxy.lo, t->proxy.hi, triggerScratch);
         if (meets & triggerLayers) collectBox(triggerTree, t->proxy.lo, t->proxy.hi, triggerScratch);
+        sortByJoinOrder(triggerScratch);
         GameObject* tOwner = ownerOrSelf(*t);
         for (const Proxy* px : triggerScratch) {
             if (px == &t->proxy) continue;
