@@ -5,6 +5,8 @@
 // 80 draw calls at Low. The NoHud runs leave the UI out, so the difference is what the HUD costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -119,12 +121,21 @@ void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level, bool hud) 
         if (!hud) shell.renderer().removeUiSource(&ui);
         engine.stepFrames(30, 1.0 / 60.0);  // meshes uploaded, the shadow map settled
         shell.renderer().waitForGpu();
-        double updateMs = 0, gpuMs = 0;
+        double updateMs = 0, gpuMs = 0, waitMs = 0;
+        long allocations = 0;
         const double cpuStart = benchsupport::processCpuMs();
         for (auto _ : state) {
             gather();
+            benchsupport::countAllocations(true);
             engine.stepFrames(1, 1.0 / 60.0);
+            benchsupport::countAllocations(false);
+            allocations += benchsupport::allocations();
+            // The renderer counts the time between two render steps as update; the wait for the GPU
+            // falls in it here, so it is timed apart and taken out.
+            const auto waitStart = std::chrono::steady_clock::now();
             shell.renderer().waitForGpu();
+            waitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - waitStart)
+                          .count();
             updateMs += shell.renderer().stats().updateMs;
             gpuMs += shell.renderer().stats().gpuMs;
         }
@@ -144,7 +155,11 @@ void BM_RenderLevel(benchmark::State& state, ob::GraphicsLevel level, bool hud) 
         state.counters["ui_draw_calls"] = s.uiDrawCalls;
         state.counters["zombies"] = double(zombies.size());
         state.counters["render_cpu_ms"] = s.renderMs;
-        state.counters["update_ms"] = benchmark::Counter(updateMs, benchmark::Counter::kAvgIterations);
+        state.counters["update_ms"] =
+            benchmark::Counter(std::max(0.0, updateMs - waitMs), benchmark::Counter::kAvgIterations);
+        state.counters["gpu_wait_ms"] = benchmark::Counter(waitMs, benchmark::Counter::kAvgIterations);
+        state.counters["allocs_per_frame"] =
+            benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
         state.counters["gpu_ms"] = benchmark::Counter(gpuMs, benchmark::Counter::kAvgIterations);
         std::printf("BM_RenderLevel/%s: %d draw calls, %ld triangles, %d visible, %d culled, %zu zombies\n",
                     ob::graphicsLevelName(level), s.drawCalls, s.triangles, s.visibleRenderers,

@@ -76,6 +76,7 @@ public:
         std::size_t liveIndex = 0;
     };
     LifeState& life() { return life_; }
+    const LifeState& life() const { return life_; }
     void attach(GameObject& owner, const ComponentType& type) {
         gameObject_ = &owner;
         type_ = &type;

@@ -22,6 +22,7 @@
 
 #include "engine/core/asset_store.h"
 #include "engine/core/async_task.h"
+#include "engine/core/component_lists.h"
 #include "engine/core/game_object.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/routine.h"
@@ -123,6 +124,20 @@ public:
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
+    /// Calls fn(T&) on each live component of type T (or derived) on an active object, in creation
+    /// order: what findObjectsOfType lists, without a list made or every component tested. For walks
+    /// made every frame; the first walk of a type sets up its list. Components added during the walk
+    /// wait for the next one.
+    template <class T, class Fn>
+    void forEachObjectOfType(Fn&& fn) const {
+        const std::vector<ObjectId>& ids =
+            typeLists_.list(ComponentLists::slotOf<T>(), &ComponentLists::isA<T>, live_);
+        const std::size_t n = ids.size();
+        for (std::size_t i = 0; i < n && i < ids.size(); ++i) {
+            auto* c = static_cast<Component*>(ObjectTable::instance().find(ids[i]));
+            if (c && !c->life().destroyed && c->gameObject().activeInHierarchy()) fn(*static_cast<T*>(c));
+        }
+    }
     /// Every live root object, in creation order.
     std::vector<GameObject*> rootObjects() const;
     std::size_t liveObjectCount() const;
@@ -169,6 +184,7 @@ private:
     // Each live_ entry's hook bits, side by side: a pass over a crowd's thousands of components reads
     // this array and touches only the few that have the hook.
     std::vector<unsigned> liveHooks_;
+    mutable ComponentLists typeLists_;  // the live components of the types walked every frame
     std::vector<RefBase> pendingStart_;
     std::vector<RefBase> pendingDestroy_;
     std::vector<RefBase> pendingComponentDestroy_;

@@ -57,6 +57,7 @@ void Engine::componentAdded(Component& c) {
     c.life().liveIndex = live_.size();
     live_.push_back(&c);
     liveHooks_.push_back(c.hooks());
+    typeLists_.added(c);
     refreshComponent(c);
 }
 
@@ -301,6 +302,7 @@ void Engine::compactLists() {
     }
     live_.resize(kept);
     liveHooks_.resize(kept);
+    typeLists_.compact();
 }
 
 void Engine::unloadSceneObjects() {

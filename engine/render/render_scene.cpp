@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/math.h"
+#include "engine/core/stable_sort_small.h"
 #include "engine/physics/static_geometry.h"
 #include "engine/render/debug_lines.h"
 #include "engine/render/ground_light.h"
@@ -94,7 +95,11 @@ struct Hasher {
     }
 };
 
-bool sortByMesh(const SceneItem* a, const SceneItem* b) { return a->mesh.index < b->mesh.index; }
+// By mesh; within a mesh in the frame's order, which the items' addresses follow (std::stable_sort
+// would take a heap buffer every frame).
+bool sortByMesh(const SceneItem* a, const SceneItem* b) {
+    return a->mesh.index < b->mesh.index || (a->mesh.index == b->mesh.index && a < b);
+}
 
 // By mesh, so each mesh is one batch, and within a batch the nearest first: what is hidden behind is then
 // rejected by the depth test before its (costly, procedural) shading.
@@ -216,51 +221,59 @@ void SceneGatherer::gather(Engine& engine, SceneFrame& out) {
     out.pointLights.clear();
     out.cameras.clear();
 
-    for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled()) continue;
+    engine.forEachObjectOfType<MeshRenderer>([&out](MeshRenderer& r) {
+        if (!r.enabled()) return;
         SceneItem item;
         glm::mat4 local;
-        item.mesh = r->resolveMesh(local);
-        if (!MeshStore::instance().find(item.mesh)) continue;
-        item.model = r->transform().localToWorldMatrix() * local;
-        const Color c = r->drawColor();
-        item.fade = r->drawMode() == RenderMode::Fade;
-        if (item.fade && c.a <= 0.002f) continue;
+        item.mesh = r.resolveMesh(local);
+        if (!MeshStore::instance().find(item.mesh)) return;
+        item.model = r.transform().localToWorldMatrix() * local;
+        const Color c = r.drawColor();
+        item.fade = r.drawMode() == RenderMode::Fade;
+        if (item.fade && c.a <= 0.002f) return;
         item.color = rgba(c);
         if (!item.fade) item.color.a = 1.0f;
-        item.surface = {float(r->surface), unitHash(r->id().index * 131u + 9u), 0.0f, 0.0f};
+        item.surface = {float(r.surface), unitHash(r.id().index * 131u + 9u), 0.0f, 0.0f};
         item.bounds = MeshStore::instance().bounds(item.mesh).transformed(item.model);
-        item.layerBit = 1u << r->gameObject().layer();
-        item.castShadows = r->castShadows && (!item.fade || c.a >= 0.5f);
+        item.layerBit = 1u << r.gameObject().layer();
+        item.castShadows = r.castShadows && (!item.fade || c.a >= 0.5f);
         // Half a second still (a parked car, a lamp post, a zombie that has fallen): the shadow map's
         // static layer takes it, so it is not drawn again with every frame's movers.
-        item.isStatic = r->noteDrawnAt(item.model) >= kStillFramesForStatic;
+        item.isStatic = r.noteDrawnAt(item.model) >= kStillFramesForStatic;
         out.items.push_back(item);
-    }
+    });
     addStaticGeometry(engine, out);
 
-    for (ParticleEffect* p : engine.findObjectsOfType<ParticleEffect>())
-        if (p->enabled() && !p->particles().empty()) out.effects.push_back(p);
+    engine.forEachObjectOfType<ParticleEffect>([&out](ParticleEffect& p) {
+        if (p.enabled() && !p.particles().empty()) out.effects.push_back(&p);
+    });
 
-    for (GroundLight* g : engine.findObjectsOfType<GroundLight>())
-        if (g->enabled() && g->intensity > 0.0f) out.pools.push_back(g);
+    engine.forEachObjectOfType<GroundLight>([&out](GroundLight& g) {
+        if (g.enabled() && g.intensity > 0.0f) out.pools.push_back(&g);
+    });
     const double now = engine.time().time;
-    for (PointLight* p : engine.findObjectsOfType<PointLight>()) {
-        const float b = p->enabled() ? p->brightness(now) : 0.0f;
+    engine.forEachObjectOfType<PointLight>([&out, now](PointLight& p) {
+        const float b = p.enabled() ? p.brightness(now) : 0.0f;
         if (b > 0.0f)
             out.pointLights.push_back(
-                {p->transform().position(), std::clamp(p->range, 0.1f, 100.0f), rgb(p->color) * b});
-    }
+                {p.transform().position(), std::clamp(p.range, 0.1f, 100.0f), rgb(p.color) * b});
+    });
 
-    for (Camera* c : engine.findObjectsOfType<Camera>())
-        if (c->enabled()) out.cameras.push_back(c);
-    std::stable_sort(out.cameras.begin(), out.cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    engine.forEachObjectOfType<Camera>([&out](Camera& c) {
+        if (c.enabled()) out.cameras.push_back(&c);
+    });
+    stableSortSmall(out.cameras.begin(), out.cameras.end(),
+                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     // Without these components the town still gets its dusk: the defaults of each.
     static const RenderEnvironment defaults;
-    const RenderEnvironment* env = engine.findObjectOfType<RenderEnvironment>();
-    if (env && !env->enabled()) env = nullptr;
+    // The first one found rules, enabled or not (a disabled one means the defaults).
+    const RenderEnvironment* env = nullptr;
+    bool envFound = false;
+    engine.forEachObjectOfType<RenderEnvironment>([&](const RenderEnvironment& e) {
+        if (!envFound) env = e.enabled() ? &e : nullptr;
+        envFound = true;
+    });
     if (!env) env = &defaults;
     SceneLighting& l = out.lighting;
     l.ambientSky = rgb(env->ambientSky);
@@ -276,11 +289,9 @@ void SceneGatherer::gather(Engine& engine, SceneFrame& out) {
     out.shadowDistance = std::clamp(env->shadowDistance, 5.0f, 500.0f);
 
     const Light* sun = nullptr;
-    for (Light* light : engine.findObjectsOfType<Light>())
-        if (light->enabled()) {
-            sun = light;
-            break;
-        }
+    engine.forEachObjectOfType<Light>([&sun](const Light& light) {
+        if (!sun && light.enabled()) sun = &light;
+    });
     static const Light defaultSun;
     glm::vec3 dir = eulerToQuat({28.0f, -55.0f, 0.0f}) * kWorldForward;
     if (sun)
@@ -293,53 +304,55 @@ void SceneGatherer::gather(Engine& engine, SceneFrame& out) {
     out.sunShadows = sun->shadows && l.shadowStrength > 0.0f && glm::length(l.sunColor) > 0.0f;
 }
 
-void SceneGatherer::addStaticGeometry(Engine& engine, SceneFrame& out) {
-    const ShapeMesh box = sharedShapeMesh(MeshKind::Box, glm::vec3(1.0f));
-    for (StaticGeometry* g : engine.findObjectsOfType<StaticGeometry>()) {
-        if (!g->enabled()) continue;
-        const glm::mat4 world = g->transform().localToWorldMatrix();
-        const uint32_t layerBit = 1u << g->gameObject().layer();
-        uint32_t seed = g->id().index * 131u;
-        for (const StaticBox& b : g->boxes) {
-            SceneItem item;
-            item.mesh = box.mesh;
-            item.model =
-                glm::scale(glm::translate(world, b.center) * glm::mat4_cast(eulerToQuat(b.rotation)), b.size);
-            const Surface surface = blockSurface(b, ++seed);
-            item.color = blockColor(surface, seed);
-            item.surface = {float(surface), unitHash(seed * 31u + 7u), 0.0f, 0.0f};
-            item.bounds = MeshStore::instance().bounds(box.mesh).transformed(item.model);
-            item.layerBit = layerBit;
-            item.isStatic = true;
-            out.items.push_back(item);
-        }
-        if (g->meshIndices.size() < 3) continue;
-        const uint64_t key = (uint64_t(g->id().index) << 32) | g->id().generation;
-        CachedMesh& cached = staticMeshes_[key];
-        if (!MeshStore::instance().find(cached.mesh) || cached.vertices != g->meshVertices.size() ||
-            cached.indices != g->meshIndices.size()) {
-            std::vector<glm::vec3> tris;
-            for (std::size_t i = 0; i + 2 < g->meshIndices.size(); i += 3)
-                for (std::size_t k = 0; k < 3; ++k) {
-                    const int idx = g->meshIndices[i + k];
-                    tris.push_back(idx >= 0 && std::size_t(idx) < g->meshVertices.size()
-                                       ? g->meshVertices[idx]
-                                       : glm::vec3(0.0f));
-                }
-            MeshStore::instance().remove(cached.mesh);
-            cached.mesh = MeshStore::instance().add(meshFromTriangles(tris, {0.46f, 0.45f, 0.43f, 1.0f}));
-            cached.vertices = g->meshVertices.size();
-            cached.indices = g->meshIndices.size();
-        }
-        cached.seenFrame = frame_;
+void SceneGatherer::addGeometry(const StaticGeometry& g, MeshHandle box, SceneFrame& out) {
+    const glm::mat4 world = g.transform().localToWorldMatrix();
+    const uint32_t layerBit = 1u << g.gameObject().layer();
+    uint32_t seed = g.id().index * 131u;
+    for (const StaticBox& b : g.boxes) {
         SceneItem item;
-        item.mesh = cached.mesh;
-        item.model = world;
-        item.bounds = MeshStore::instance().bounds(cached.mesh).transformed(world);
+        item.mesh = box;
+        item.model =
+            glm::scale(glm::translate(world, b.center) * glm::mat4_cast(eulerToQuat(b.rotation)), b.size);
+        const Surface surface = blockSurface(b, ++seed);
+        item.color = blockColor(surface, seed);
+        item.surface = {float(surface), unitHash(seed * 31u + 7u), 0.0f, 0.0f};
+        item.bounds = MeshStore::instance().bounds(box).transformed(item.model);
         item.layerBit = layerBit;
         item.isStatic = true;
         out.items.push_back(item);
     }
+    if (g.meshIndices.size() < 3) return;
+    const uint64_t key = (uint64_t(g.id().index) << 32) | g.id().generation;
+    CachedMesh& cached = staticMeshes_[key];
+    if (!MeshStore::instance().find(cached.mesh) || cached.vertices != g.meshVertices.size() ||
+        cached.indices != g.meshIndices.size()) {
+        std::vector<glm::vec3> tris;
+        for (std::size_t i = 0; i + 2 < g.meshIndices.size(); i += 3)
+            for (std::size_t k = 0; k < 3; ++k) {
+                const int idx = g.meshIndices[i + k];
+                tris.push_back(idx >= 0 && std::size_t(idx) < g.meshVertices.size() ? g.meshVertices[idx]
+                                                                                    : glm::vec3(0.0f));
+            }
+        MeshStore::instance().remove(cached.mesh);
+        cached.mesh = MeshStore::instance().add(meshFromTriangles(tris, {0.46f, 0.45f, 0.43f, 1.0f}));
+        cached.vertices = g.meshVertices.size();
+        cached.indices = g.meshIndices.size();
+    }
+    cached.seenFrame = frame_;
+    SceneItem item;
+    item.mesh = cached.mesh;
+    item.model = world;
+    item.bounds = MeshStore::instance().bounds(cached.mesh).transformed(world);
+    item.layerBit = layerBit;
+    item.isStatic = true;
+    out.items.push_back(item);
+}
+
+void SceneGatherer::addStaticGeometry(Engine& engine, SceneFrame& out) {
+    const ShapeMesh box = sharedShapeMesh(MeshKind::Box, glm::vec3(1.0f));
+    engine.forEachObjectOfType<StaticGeometry>([&](const StaticGeometry& g) {
+        if (g.enabled()) addGeometry(g, box.mesh, out);
+    });
     for (auto it = staticMeshes_.begin(); it != staticMeshes_.end();) {
         if (it->second.seenFrame == frame_) {
             ++it;
@@ -403,8 +416,15 @@ void buildViewPass(const SceneFrame& frame, Camera& camera, TextureId target, gl
     }
     const glm::vec3 eye = out.cameraPosition;
     sortByMeshNearFirst(opaque, eye);
-    std::stable_sort(fading.begin(), fading.end(), [&eye](const SceneItem* a, const SceneItem* b) {
-        return glm::distance(a->bounds.center(), eye) > glm::distance(b->bounds.center(), eye);
+    // Farthest first; equals keep the frame's order, which the items' addresses follow. A broken
+    // transform's NaN counts as near, so the order stays a strict one.
+    auto far = [&eye](const SceneItem* item) {
+        const float d = glm::distance(item->bounds.center(), eye);
+        return std::isnan(d) ? 0.0f : d;
+    };
+    std::sort(fading.begin(), fading.end(), [&far](const SceneItem* a, const SceneItem* b) {
+        const float da = far(a), db = far(b);
+        return da > db || (da == db && a < b);
     });
     appendBatches(opaque, false, out.instances, out.batches);
     appendBatches(fading, true, out.instances, out.batches);
@@ -511,11 +531,11 @@ void buildShadowPass(const SceneFrame& frame, const Camera& camera, int mapSize,
     cache.valid = true;
 
     if (out.redrawStatic) {
-        std::stable_sort(statics.begin(), statics.end(), sortByMesh);
+        std::sort(statics.begin(), statics.end(), sortByMesh);
         appendBatches(statics, false, out.instances, out.staticBatches);
     }
     if (out.redrawDynamic && !movers.empty()) {
-        std::stable_sort(movers.begin(), movers.end(), sortByMesh);
+        std::sort(movers.begin(), movers.end(), sortByMesh);
         appendBatches(movers, false, out.instances, out.dynamicBatches);
         // Where the movers were and are: the rest of the frame's map still matches the static layer.
         const glm::ivec4 area = texelArea(movers, out.lightViewProjection, mapSize);

@@ -12,6 +12,7 @@ namespace ob {
 
 class ParticleEffect;
 class GroundLight;
+class StaticGeometry;
 
 struct SceneItem {
     MeshHandle mesh;
@@ -65,6 +66,7 @@ public:
 
 private:
     void addStaticGeometry(Engine& engine, SceneFrame& out);
+    void addGeometry(const StaticGeometry& g, MeshHandle box, SceneFrame& out);
     struct CachedMesh {
         MeshHandle mesh;
         std::size_t vertices = 0;

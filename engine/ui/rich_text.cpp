@@ -85,12 +85,17 @@ struct StyleStack {
     }
 };
 
-void append(std::vector<TextRun>& runs, std::string_view text, const TextStyle& style) {
+// Runs [0, used) are this parse's; those after it are a previous parse's, whose strings are reused.
+void append(std::vector<TextRun>& runs, std::size_t& used, std::string_view text, const TextStyle& style) {
     if (text.empty()) return;
-    if (!runs.empty() && runs.back().style == style)
-        runs.back().text.append(text);
-    else
-        runs.push_back({std::string(text), style});
+    if (used > 0 && runs[used - 1].style == style) {
+        runs[used - 1].text.append(text);
+        return;
+    }
+    if (used == runs.size()) runs.emplace_back();
+    runs[used].text.assign(text);
+    runs[used].style = style;
+    ++used;
 }
 
 }  // namespace
@@ -131,7 +136,18 @@ bool parseColorValue(std::string_view text, Color& out) {
 
 std::vector<TextRun> parseRichText(std::string_view s, const TextStyle& base) {
     std::vector<TextRun> runs;
-    StyleStack stack{base, {}, {}, 0};
+    parseRichText(s, base, runs);
+    return runs;
+}
+
+void parseRichText(std::string_view s, const TextStyle& base, std::vector<TextRun>& runs) {
+    // The tag stacks keep their room between calls too.
+    static thread_local StyleStack stack;
+    stack.base = base;
+    stack.colors.clear();
+    stack.sizes.clear();
+    stack.bold = 0;
+    std::size_t used = 0;
     std::size_t plainStart = 0, i = 0;
     while (i < s.size()) {
         if (s[i] != '<') {
@@ -149,11 +165,11 @@ std::vector<TextRun> parseRichText(std::string_view s, const TextStyle& base) {
             ++i;  // not a tag of ours: its text stays
             continue;
         }
-        append(runs, s.substr(plainStart, i - plainStart), before);
+        append(runs, used, s.substr(plainStart, i - plainStart), before);
         i = plainStart = close + 1;
     }
-    append(runs, s.substr(plainStart), stack.current());
-    return runs;
+    append(runs, used, s.substr(plainStart), stack.current());
+    runs.resize(used);
 }
 
 }  // namespace ob::ui

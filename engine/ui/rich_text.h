@@ -26,6 +26,8 @@ struct TextRun {
 
 /// Splits marked-up text into runs; adjacent text of one style forms one run. Never fails.
 std::vector<TextRun> parseRichText(std::string_view markup, const TextStyle& base);
+/// The same into `out`, reusing its room (a label drawn every frame allocates nothing).
+void parseRichText(std::string_view markup, const TextStyle& base, std::vector<TextRun>& out);
 
 /// Reads "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" or a colour name (red, green, blue, white, black,
 /// yellow, orange, grey, ...). False, leaving `out` alone, for anything else.

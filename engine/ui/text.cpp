@@ -11,19 +11,23 @@ Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a
 
 TextStyle Text::baseStyle() const { return {Color{}, fontSize, bold}; }
 
-std::vector<TextRun> Text::runs() const { return {{text, baseStyle()}}; }
+void Text::runs(std::vector<TextRun>& out) const {
+    out.resize(1);
+    out[0].text = text;
+    out[0].style = baseStyle();
+}
 
-std::vector<TextRun> RichText::runs() const { return parseRichText(text, baseStyle()); }
+void RichText::runs(std::vector<TextRun>& out) const { parseRichText(text, baseStyle(), out); }
 
 void Text::populate(UiDrawList& out, const DrawState& state) {
     if (text.empty()) return;
     TextSettings settings{alignment, wrap, lineSpacing, state.pixelScale, fontSize};
-    TextBlock block;
     FontLibrary& fonts = FontLibrary::instance();
-    if (!layoutText(runs(), state.layout.rect, settings, fonts, block)) return;
+    runs(runs_);
+    if (!layoutText(runs_, state.layout.rect, settings, fonts, block_)) return;
     const TextureId tex = fonts.atlas().texture();
     const Color base = drawColor(state.alpha);
-    for (const PlacedGlyph& g : block.glyphs) {
+    for (const PlacedGlyph& g : block_.glyphs) {
         const glm::vec2 corners[4] = {
             state.layout.toCanvasPoint(g.min), state.layout.toCanvasPoint({g.max.x, g.min.y}),
             state.layout.toCanvasPoint(g.max), state.layout.toCanvasPoint({g.min.x, g.max.y})};

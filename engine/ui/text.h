@@ -19,18 +19,24 @@ public:
     float lineSpacing = 1.0f;  ///< multiplies the line height
 
     void populate(UiDrawList& out, const DrawState& state) override;
-    /// The runs drawn for the current text: one run in the label's style for plain text.
-    virtual std::vector<TextRun> runs() const;
+    /// Fills `out` with the runs drawn for the current text (one run in the label's style for plain
+    /// text), reusing the room it has.
+    virtual void runs(std::vector<TextRun>& out) const;
     /// The label's own style (colour white: the widget colour multiplies everything when drawn).
     TextStyle baseStyle() const;
 
     static void registerType();
+
+private:
+    // The last draw's runs and glyphs, kept so that drawing every frame allocates nothing.
+    std::vector<TextRun> runs_;
+    TextBlock block_;
 };
 
 /// A label whose text may carry <color=...>, <size=...> and <b> tags.
 class RichText : public Text {
 public:
-    std::vector<TextRun> runs() const override;
+    void runs(std::vector<TextRun>& out) const override;
 
     static void registerType();
 };

@@ -38,8 +38,8 @@ float widthOf(const std::vector<Item>& items, std::size_t begin, std::size_t end
     return w;
 }
 
-std::vector<Line> breakLines(const std::vector<Item>& items, float width, bool wrap) {
-    std::vector<Line> lines;
+void breakLines(const std::vector<Item>& items, float width, bool wrap, std::vector<Line>& lines) {
+    lines.clear();
     std::size_t start = 0, i = 0;
     std::ptrdiff_t lastSpace = -1;
     float x = 0.0f;
@@ -70,18 +70,22 @@ std::vector<Line> breakLines(const std::vector<Item>& items, float width, bool w
         ++i;
     }
     lines.push_back({start, items.size()});
-    return lines;
 }
 
 }  // namespace
 
 bool layoutText(const std::vector<TextRun>& runs, const UiRect& rect, const TextSettings& s,
                 FontLibrary& fonts, TextBlock& out) {
-    out = TextBlock{};
+    out.glyphs.clear();
+    out.size = glm::vec2(0.0f);
+    out.lineCount = 0;
     Font* regular = fonts.regular();
     if (!regular) return false;
 
-    std::vector<Item> items;
+    // Kept between calls: labels are laid out every frame.
+    static thread_local std::vector<Item> items;
+    static thread_local std::vector<Line> lines;
+    items.clear();
     for (const TextRun& run : runs) {
         Font* font = run.style.bold ? fonts.bold() : regular;
         for (std::size_t i = 0; i < run.text.size();) {
@@ -92,7 +96,7 @@ bool layoutText(const std::vector<TextRun>& runs, const UiRect& rect, const Text
         }
     }
 
-    std::vector<Line> lines = breakLines(items, rect.size.x, s.wrap && rect.size.x > 0.0f);
+    breakLines(items, rect.size.x, s.wrap && rect.size.x > 0.0f, lines);
     float total = 0.0f;
     for (Line& line : lines) {
         line.width = widthOf(items, line.begin, line.end, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/stable_sort_small.h"
 #include "engine/ui/rect_transform.h"
 
 namespace ob::ui {
@@ -39,12 +40,13 @@ struct Walker {
 void UiTree::build(const Engine& engine) {
     nodes.clear();
     selectables.clear();
-    std::vector<Canvas*> roots;
-    for (Canvas* c : engine.findObjectsOfType<Canvas>())
-        if (c->enabled() && rootCanvasOf(c->gameObject()) == c) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : roots) {
+    roots_.clear();
+    engine.forEachObjectOfType<Canvas>([this](Canvas& c) {
+        if (c.enabled() && rootCanvasOf(c.gameObject()) == &c) roots_.push_back(&c);
+    });
+    stableSortSmall(roots_.begin(), roots_.end(),
+                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : roots_) {
         Walker w{*this, c, c->scaleFactor()};
         w.visit(c->gameObject(), c->rootLayout(), GroupState{}, true);
     }

@@ -27,6 +27,9 @@ struct UiTree {
     void build(const Engine& engine);
     /// The topmost widget at a screen point that catches pointers, or nullptr.
     const UiNode* hit(glm::vec2 screen) const;
+
+private:
+    std::vector<Canvas*> roots_;  // kept between builds: a frame's builds allocate nothing
 };
 
 }  // namespace ob::ui

@@ -1,5 +1,9 @@
 // Instantiate, finds, component look-ups and the transform.
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core_fixture.h"
 #include "engine/core/math.h"
@@ -70,6 +74,84 @@ TEST_F(ObjectsTest, FindsSkipInactiveObjects) {
     EXPECT_EQ(engine.find("A"), nullptr);
     EXPECT_EQ(engine.findWithTag("Player"), nullptr);
     EXPECT_EQ(engine.findObjectOfType<Marker>(), nullptr);
+}
+
+struct Lamp : Component {};
+struct StreetLamp : Lamp {};
+
+std::vector<std::string> lampsWalked(const Engine& engine) {
+    std::vector<std::string> names;
+    engine.forEachObjectOfType<Lamp>([&](Lamp& l) { names.push_back(l.gameObject().name()); });
+    return names;
+}
+std::vector<std::string> lampsFound(const Engine& engine) {
+    std::vector<std::string> names;
+    for (Lamp* l : engine.findObjectsOfType<Lamp>()) names.push_back(l->gameObject().name());
+    return names;
+}
+
+// The render step's view of the lamps, frame by frame, as a renderer walks them.
+struct LampWatcher : EngineSystem {
+    std::vector<std::vector<std::string>> walks, finds;
+    void render(Engine& engine) override {
+        walks.push_back(lampsWalked(engine));
+        finds.push_back(lampsFound(engine));
+    }
+};
+
+// Changes the scene from inside a frame's update, the way game code does.
+struct LampChanger : Component {
+    std::function<void()> change;
+    void onUpdate() override {
+        if (change) std::exchange(change, nullptr)();
+    }
+};
+
+TEST_F(ObjectsTest, AWalkOfATypeSeesTheComponentsAFindSeesInTheSameFrame) {
+    GameObject& a = engine.createObject("A");
+    a.addComponent<Lamp>();
+    GameObject& b = engine.createObject("B");
+    b.addComponent<StreetLamp>();
+    engine.createObject("C").addComponent<Marker>();
+    LampWatcher watcher;
+    engine.addSystem(&watcher);
+    auto& changer = engine.createObject("Changer").addComponent<LampChanger>();
+    frames(1);
+    EXPECT_EQ(watcher.walks.back(), (std::vector<std::string>{"A", "B"})) << "derived types are walked";
+
+    // Mid-frame: a new lamp, one deactivated, one destroyed (gone at the end of the frame).
+    changer.change = [&] {
+        engine.createObject("D").addComponent<Lamp>();
+        a.setActive(false);
+        engine.destroy(b);
+    };
+    frames(1);
+    EXPECT_EQ(watcher.walks.back(), (std::vector<std::string>{"B", "D"})) << "the same frame's render step";
+    frames(1);
+    EXPECT_EQ(watcher.walks.back(), (std::vector<std::string>{"D"}));
+
+    // Back on: in its place of creation, not after the newer lamp.
+    changer.change = [&] { a.setActive(true); };
+    frames(1);
+    EXPECT_EQ(watcher.walks.back(), (std::vector<std::string>{"A", "D"}));
+
+    // A lamp component destroyed on its own, its object kept; then a new one on the same object.
+    changer.change = [&] { engine.destroy(*a.getComponent<Lamp>()); };
+    frames(2);
+    EXPECT_EQ(watcher.walks.back(), (std::vector<std::string>{"D"}));
+    changer.change = [&] { a.addComponent<StreetLamp>(); };
+    frames(1);
+    EXPECT_EQ(watcher.walks.back(), (std::vector<std::string>{"D", "A"})) << "a new component comes last";
+
+    // A second engine keeps its own lamps.
+    {
+        Engine other;
+        other.createObject("E").addComponent<Lamp>();
+        EXPECT_EQ(lampsWalked(other), (std::vector<std::string>{"E"}));
+    }
+    EXPECT_EQ(lampsWalked(engine), (std::vector<std::string>{"D", "A"}));
+    EXPECT_EQ(watcher.walks, watcher.finds) << "every frame, what the find would have listed";
+    engine.removeSystem(&watcher);
 }
 
 TEST_F(ObjectsTest, ComponentLookUpsOnChildrenAndParents) {
