@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <functional>
+
+#include "engine/core/stable_sort_small.h"
 
 namespace ob::ui::detail {
 namespace {
@@ -39,22 +41,29 @@ void addRadial(UiDrawList& out, const RectLayout& layout, const SpriteQuad& q, i
     const UiRect& r = q.rect;
     const glm::vec2 half = r.size * 0.5f;
 
-    // The fan follows the rect's edges, so every corner passed on the way is a vertex of its own.
-    std::vector<float> steps{0.0f};
+    // The fan follows the rect's edges, so every corner passed on the way is a vertex of its own: at
+    // most the start, four corners and the end (on the stack: a fill drawn every frame).
+    float steps[6] = {0.0f};
+    std::size_t stepCount = 1;
     for (glm::vec2 corner : {glm::vec2(half.x, half.y), glm::vec2(-half.x, half.y),
                              glm::vec2(-half.x, -half.y), glm::vec2(half.x, -half.y)}) {
         float s = dir * (std::atan2(corner.y, corner.x) - start);
         s = std::fmod(std::fmod(s, kTau) + kTau, kTau);
-        if (s > 1e-6f && s < sweep - 1e-6f) steps.push_back(s);
+        if (s > 1e-6f && s < sweep - 1e-6f) steps[stepCount++] = s;
     }
-    steps.push_back(sweep);
-    std::sort(steps.begin(), steps.end());
+    steps[stepCount++] = sweep;
+    stableSortSmall(steps, steps + stepCount, std::less<float>());
 
-    std::vector<UiVertex> v{vertex(layout, q, r.center(), c)};
-    for (float s : steps) v.push_back(vertex(layout, q, edgePoint(r, start + dir * s), c));
-    std::vector<uint32_t> idx;
-    for (uint32_t i = 1; i + 1 < v.size(); ++i) idx.insert(idx.end(), {0u, i, i + 1});
-    out.addTriangles(v.data(), v.size(), idx.data(), idx.size(), tex);
+    UiVertex v[7];
+    std::size_t vertexCount = 0;
+    v[vertexCount++] = vertex(layout, q, r.center(), c);
+    for (std::size_t k = 0; k < stepCount; ++k)
+        v[vertexCount++] = vertex(layout, q, edgePoint(r, start + dir * steps[k]), c);
+    uint32_t idx[15];
+    std::size_t indexCount = 0;
+    for (uint32_t i = 1; i + 1 < vertexCount; ++i)
+        for (uint32_t k : {0u, i, i + 1}) idx[indexCount++] = k;
+    out.addTriangles(v, vertexCount, idx, indexCount, tex);
 }
 
 }  // namespace
