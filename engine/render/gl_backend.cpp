@@ -116,17 +116,29 @@ public:
     }
 
     void endScene() override {
-        if (!scene_) {
-            // The views are all given: a tiling driver may start on them while the UI is built.
-            glFlush();
-            return;
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, screen_.x, screen_.y, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        // The views are all given: the driver may start on them while the UI is built.
+        glFlush();
+    }
+
+    void composeScene() override {
+        if (!scene_) return;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screen_.x, screen_.y);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(programs_.upscale.id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene_->color);
+        glUniform1i(programs_.upscale.scene, 0);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
+        ++triangles_;
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
         scene_ = nullptr;
     }
 
@@ -305,7 +317,7 @@ private:
 
     /// With `sky`, the sky goes in after the opaque batches, before the fading ones blend over it.
     void drawMeshes(const ViewPass& pass, const SceneLighting& light, bool sky) {
-        const LitProgram& p = programs_.lit;
+        const LitProgram& p = pass.surfaceDetail ? programs_.lit : programs_.litPlain;
         glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
         glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));

@@ -79,15 +79,20 @@ bool Resources::ensureShadowMaps(int size) {
 const SceneTarget* Resources::ensureSceneTarget(glm::ivec2 size) {
     if (scene_.framebuffer && scene_.size == size) return &scene_;
     releaseSceneTarget();
-    glGenRenderbuffers(1, &scene_.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, scene_.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    // Colour is a texture, sampled by the upscale pass; a blit would make the driver wait for the views.
+    glGenTextures(1, &scene_.color);
+    glBindTexture(GL_TEXTURE_2D, scene_.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &scene_.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glGenFramebuffers(1, &scene_.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -111,7 +116,7 @@ void Resources::releaseShadowMaps() {
 
 void Resources::releaseSceneTarget() {
     if (scene_.framebuffer) glDeleteFramebuffers(1, &scene_.framebuffer);
-    if (scene_.color) glDeleteRenderbuffers(1, &scene_.color);
+    if (scene_.color) glDeleteTextures(1, &scene_.color);
     if (scene_.depth) glDeleteRenderbuffers(1, &scene_.depth);
     scene_ = {};
 }

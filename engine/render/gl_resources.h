@@ -31,7 +31,7 @@ struct DepthMap {
     GLuint texture = 0, framebuffer = 0;
 };
 
-/// The 3D views' image when drawn below screen size: colour and depth.
+/// The 3D views' image when drawn below screen size: a colour texture and a depth buffer.
 struct SceneTarget {
     GLuint framebuffer = 0, color = 0, depth = 0;
     glm::ivec2 size{0};

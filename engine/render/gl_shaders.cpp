@@ -63,12 +63,15 @@ uniform vec4 uPointPositionRange[2];  // xyz, range in metres
 uniform vec3 uPointColor[2];
 out vec4 fragColor;
 
-// Procedural surfaces (engine/render/surface.h): patterns from the world position, in metres.
+// Procedural surfaces (engine/render/surface.h): patterns from the world position, in metres. Built twice:
+// with SURFACE_DETAIL 0 the noise-based grain is left out at compile time (a branch would not save it: a
+// software or SIMD GPU runs both sides of it for a block of pixels), keeping windows, signs and marks.
 float hash12(vec2 p) {
     vec3 q = fract(vec3(p.xyx) * 0.1031);
     q += dot(q, q.yzx + 33.33);
     return fract((q.x + q.y) * q.z);
 }
+#if SURFACE_DETAIL
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
@@ -76,6 +79,7 @@ float noise(vec2 p) {
                mix(hash12(i + vec2(0.0, 1.0)), hash12(i + vec2(1.0, 1.0)), f.x), f.y);
 }
 float fbm(vec2 p) { return noise(p) * 0.5 + noise(p * 2.03) * 0.3 + noise(p * 4.1) * 0.2; }
+#endif
 float band(float x, float lo, float hi) { return step(lo, x) * step(x, hi); }
 
 // Windows on the floors above, a shop front with a sign on the ground floor. u runs along the wall.
@@ -122,10 +126,16 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
     float u = abs(n.x) > abs(n.z) ? w.z : w.x;
     vec3 c = base;
     if (kind == 1) {  // asphalt: grain, patches, the lane marks of the main street along z
+#if SURFACE_DETAIL
         c *= 0.85 + 0.3 * fbm(w.xz * 2.5) * fade + 0.1 * (noise(w.xz * 0.15) - 0.5);
+#endif
         float centre = band(abs(w.x), 0.0, 0.08) * step(fract(w.z / 4.0), 0.5);
         float edge = band(abs(abs(w.x) - 4.6), 0.0, 0.06);
+#if SURFACE_DETAIL
         c = mix(c, vec3(0.85, 0.82, 0.7), max(centre, edge) * (0.65 + 0.35 * noise(w.xz * 3.0)));
+#else
+        c = mix(c, vec3(0.85, 0.82, 0.7), max(centre, edge) * 0.8);
+#endif
     } else if (kind == 2) {  // pavement: slabs with dark joints
         vec2 g = fract(w.xz / 0.6);
         float joint = max(band(g.x, 0.0, 0.04), band(g.y, 0.0, 0.04));
@@ -133,7 +143,10 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
         if (!top) c *= 0.8;
     } else if (kind == 3 || kind == 4 || kind == 5) {  // brick, plaster, concrete houses
         if (top) {
-            c = vec3(0.22, 0.21, 0.2) * (0.8 + 0.4 * fbm(w.xz * 1.5));  // tar and gravel
+            c = vec3(0.22, 0.21, 0.2);  // tar and gravel
+#if SURFACE_DETAIL
+            c *= 0.8 + 0.4 * fbm(w.xz * 1.5);
+#endif
         } else {
             vec3 wallc = c;
             if (kind == 3) {
@@ -144,29 +157,45 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
                 wallc *= 0.85 + 0.3 * hash12(vec2(floor(bu), row));
                 wallc = mix(wallc, vec3(0.6, 0.58, 0.54), mortar * fade);
             } else if (kind == 4) {
+#if SURFACE_DETAIL
                 wallc *= 0.88 + 0.24 * fbm(vec2(u, w.y) * 1.2);
+#endif
                 wallc *= mix(0.75, 1.0, smoothstep(0.0, 0.9, w.y));  // damp at the foot
             } else {
                 vec2 p = fract(vec2(u / 1.5, w.y / 1.5));
                 float seam = max(band(p.x, 0.0, 0.02), band(p.y, 0.0, 0.02));
-                wallc *= (0.9 + 0.2 * fbm(vec2(u, w.y) * 3.0)) * mix(1.0, 0.7, seam * fade);
+                wallc *= mix(1.0, 0.7, seam * fade);
+#if SURFACE_DETAIL
+                wallc *= 0.9 + 0.2 * fbm(vec2(u, w.y) * 3.0);
+#endif
             }
+#if SURFACE_DETAIL
             // Grime running down from the roof.
             wallc *= 0.85 + 0.15 * noise(vec2(u * 3.0, w.y * 0.3));
+#endif
             c = wall ? facade(wallc, u, w.y, seed, glow) : wallc;
         }
     } else if (kind == 6) {  // roof: tiles
         vec2 t = fract(vec2(u / 0.3, w.y / 0.2));
         c *= (0.85 + 0.2 * hash12(floor(vec2(u / 0.3, w.y / 0.2)))) * mix(1.0, 0.65, band(t.y, 0.0, 0.15));
     } else if (kind == 7) {  // rust: orange-brown blotches over old paint
+#if SURFACE_DETAIL
         float r = fbm((w.xz + w.y) * 3.0);
         c = mix(c, vec3(0.42, 0.22, 0.1) * (0.7 + 0.6 * fbm(w.xy * 9.0)), smoothstep(0.35, 0.65, r));
+#else
+        c = mix(c, vec3(0.42, 0.22, 0.1), 0.5);
+#endif
     } else if (kind == 8) {  // car paint: dark windows round the top half, chrome-free
         if (wall && fract(w.y) > 0.55 && fract(w.y) < 0.85) c = vec3(0.06, 0.07, 0.09);
+#if SURFACE_DETAIL
         c *= 0.92 + 0.16 * noise(w.xz * 4.0);
+#endif
     } else if (kind == 9) {  // wood: grain along the plank and gaps between planks
         float plank = floor((abs(n.y) > 0.5 ? w.x : w.y) / 0.2);
-        c *= (0.8 + 0.3 * hash12(vec2(plank, seed))) * (0.9 + 0.2 * noise(vec2(u * 0.5, w.y * 20.0)));
+        c *= 0.8 + 0.3 * hash12(vec2(plank, seed));
+#if SURFACE_DETAIL
+        c *= 0.9 + 0.2 * noise(vec2(u * 0.5, w.y * 20.0));
+#endif
     }
     return c;
 }
@@ -247,6 +276,24 @@ void main() {
     col += uSunColor * (pow(sun, 900.0) * 1.2 + pow(sun, 10.0) * 0.22);
     fragColor = vec4(col, 1.0);
 }
+)";
+
+// The scaled scene stretched over the screen: one triangle covering it, filtered.
+const char* kUpscaleVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+    vUv = corners[gl_VertexID] * 0.5 + 0.5;
+    gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
 const char* kParticleVertex = R"(#version 300 es
@@ -361,19 +408,9 @@ GLuint link(const char* vs, const char* fs, const char* name) {
     return p;
 }
 
-}  // namespace
-
-bool Programs::build() {
-    lit.id = link(kLitVertex, kLitFragment, "lit");
-    shadow.id = link(kShadowVertex, kShadowFragment, "shadow");
-    sky.id = link(kSkyVertex, kSkyFragment, "sky");
-    particle.id = link(kParticleVertex, kParticleFragment, "particle");
-    line.id = link(kLineVertex, kLineFragment, "line");
-    ui.id = link(kUiVertex, kUiFragment, "ui");
-    if (!lit.id || !shadow.id || !sky.id || !particle.id || !line.id || !ui.id) return false;
-
+void locateLit(LitProgram& lit) {
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    GLuint p = lit.id;
+    const GLuint p = lit.id;
     lit.viewProjection = u(p, "uViewProjection");
     lit.lightViewProjection = u(p, "uLightViewProjection");
     lit.normalOffset = u(p, "uNormalOffset");
@@ -392,6 +429,31 @@ bool Programs::build() {
     lit.pointCount = u(p, "uPointCount");
     lit.pointPositionRange = u(p, "uPointPositionRange");
     lit.pointColor = u(p, "uPointColor");
+}
+
+}  // namespace
+
+bool Programs::build() {
+    // The define goes after the #version line, which must come first.
+    const std::string lit = kLitFragment;
+    const std::size_t afterVersion = lit.find('\n') + 1;
+    const std::string detailed = std::string(lit).insert(afterVersion, "#define SURFACE_DETAIL 1\n");
+    const std::string plain = std::string(lit).insert(afterVersion, "#define SURFACE_DETAIL 0\n");
+    this->lit.id = link(kLitVertex, detailed.c_str(), "lit");
+    litPlain.id = link(kLitVertex, plain.c_str(), "lit plain");
+    shadow.id = link(kShadowVertex, kShadowFragment, "shadow");
+    sky.id = link(kSkyVertex, kSkyFragment, "sky");
+    particle.id = link(kParticleVertex, kParticleFragment, "particle");
+    line.id = link(kLineVertex, kLineFragment, "line");
+    ui.id = link(kUiVertex, kUiFragment, "ui");
+    upscale.id = link(kUpscaleVertex, kUpscaleFragment, "upscale");
+    if (!this->lit.id || !litPlain.id || !shadow.id || !sky.id || !particle.id || !line.id || !ui.id ||
+        !upscale.id)
+        return false;
+
+    auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    for (LitProgram* l : {&this->lit, &litPlain}) locateLit(*l);
+    GLuint p = 0;
     shadow.lightViewProjection = u(shadow.id, "uLightViewProjection");
     p = sky.id;
     sky.inverseViewProjection = u(p, "uInverseViewProjection");
@@ -407,11 +469,13 @@ bool Programs::build() {
     ui.canvas = u(ui.id, "uCanvas");
     ui.flipV = u(ui.id, "uFlipV");
     ui.texture = u(ui.id, "uTexture");
+    upscale.scene = u(upscale.id, "uScene");
     return true;
 }
 
 void Programs::destroy() {
-    for (GLuint* id : {&lit.id, &shadow.id, &sky.id, &particle.id, &line.id, &ui.id}) {
+    for (GLuint* id :
+         {&lit.id, &litPlain.id, &shadow.id, &sky.id, &particle.id, &line.id, &ui.id, &upscale.id}) {
         if (*id) glDeleteProgram(*id);
         *id = 0;
     }

@@ -41,6 +41,11 @@ struct UiProgram {
     GLint canvas, flipV, texture;
 };
 
+struct UpscaleProgram {
+    GLuint id = 0;
+    GLint scene;
+};
+
 struct Programs {
     LitProgram lit;
     ShadowProgram shadow;
@@ -48,6 +53,8 @@ struct Programs {
     ParticleProgram particle;
     LineProgram line;
     UiProgram ui;
+    UpscaleProgram upscale;
+    LitProgram litPlain;  ///< lit without the procedural surfaces (the lowest graphics level)
 
     /// Compiles and links every program; false (logged with the compiler's words) on the first failure.
     bool build();

@@ -15,15 +15,19 @@ GraphicsQuality GraphicsQuality::preset(GraphicsLevel level) {
             q.particleScale = 0.6f;
             q.drawDistance = 140.0f;
             q.smallFeaturePixels = 1.5f;
+            q.textureCameraInterval = 2;
             break;
         case GraphicsLevel::Low:
-            // A phone-class budget: no shadow pass at all and well under half the pixels.
+            // A phone-class budget: no shadow pass at all, well under half the pixels, flat surfaces and
+            // a minimap drawn at 20 frames a second.
             q.shadowMapSize = 0;
             q.shadowDistance = 0.0f;
             q.renderScale = 0.5f;
             q.particleScale = 0.35f;
             q.drawDistance = 60.0f;
             q.smallFeaturePixels = 2.5f;
+            q.surfaceDetail = false;
+            q.textureCameraInterval = 3;
             break;
     }
     return q;

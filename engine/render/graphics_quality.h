@@ -1,6 +1,6 @@
 #pragma once
 // How much the renderer spends on a frame: the three levels a player picks from, each a set of limits
-// the render passes follow (shadow map, render scale, particles, draw distance).
+// the render passes follow (shadow map, render scale, particles, draw distance, surface detail).
 #include <string_view>
 
 namespace ob {
@@ -17,6 +17,12 @@ struct GraphicsQuality {
     /// Objects that would cover fewer screen pixels across than this are not drawn (a zombie's hand on
     /// the minimap, a brick far down the street), 0..8.
     float smallFeaturePixels = 1.0f;
+    /// The grain, bricks and stains the shaders paint on walls and streets; without it surfaces are flat
+    /// colours that keep their windows, signs and road marks, and each pixel costs far less.
+    bool surfaceDetail = true;
+    /// Cameras that draw into a texture (the minimap) draw every this many frames and keep their image
+    /// in between, 1..8.
+    int textureCameraInterval = 1;
 
     /// The settings of a level.
     static GraphicsQuality preset(GraphicsLevel level);

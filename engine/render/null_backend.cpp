@@ -13,9 +13,14 @@ long meshTriangles(MeshHandle h) {
 class NullBackend final : public RenderBackend {
 public:
     bool hasGpu() const override { return false; }
-    void beginFrame(glm::ivec2, float) override {
+    void beginFrame(glm::ivec2, float sceneScale) override {
         drawCalls_ = 0;
         triangles_ = 0;
+        scaled_ = sceneScale < 0.999f;
+    }
+    void composeScene() override {
+        if (scaled_) ++drawCalls_, ++triangles_;  // the upscale's one triangle
+        scaled_ = false;
     }
     void drawShadows(const ShadowPass& pass) override {
         if (!pass.enabled) return;
@@ -45,6 +50,7 @@ private:
     }
     int drawCalls_ = 0;
     long triangles_ = 0;
+    bool scaled_ = false;
 };
 
 }  // namespace

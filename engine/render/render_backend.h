@@ -91,7 +91,8 @@ struct ViewPass {
     glm::mat4 viewProjection{1.0f};
     glm::vec3 cameraPosition{0.0f};
     bool fog = true;
-    bool shadows = false;  ///< sample the frame's shadow map
+    bool shadows = false;       ///< sample the frame's shadow map
+    bool surfaceDetail = true;  ///< the procedural grain of walls and streets (false: flat, cheaper)
     std::vector<InstanceData> instances;
     std::vector<DrawBatch> batches;               ///< opaque batches first, then fading ones far to near
     std::vector<ParticleVertex> particles;        ///< four vertices a quad, covering blend
@@ -110,9 +111,13 @@ public:
     /// Starts a frame drawn onto a screen of this many pixels; resets the counters. Views drawn to the
     /// screen go to an image `sceneScale` (0.25..1) times that size until endScene.
     virtual void beginFrame(glm::ivec2 screen, float sceneScale) = 0;
-    /// The views of the screen are drawn: the scaled image is stretched onto the screen and the work so
-    /// far goes to the GPU, which may start on it while the UI is built.
+    /// The views are all given: the work so far goes to the GPU, which may start on it while the UI is
+    /// built on the CPU.
     virtual void endScene() {}
+    /// The scaled image of the screen's views is stretched onto the screen, before the UI goes over it.
+    /// Called once, after endScene; it may wait for the views to be drawn, so the UI's lists are built
+    /// before it.
+    virtual void composeScene() {}
     /// Everything of the frame has been given (before it is presented).
     virtual void endFrame() {}
     /// GPU milliseconds of a recent frame; negative where the driver cannot time it.

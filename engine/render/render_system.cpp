@@ -57,6 +57,7 @@ void RenderSystem::setQuality(const GraphicsQuality& quality) {
     quality_.particleScale = std::clamp(quality.particleScale, 0.0f, 1.0f);
     quality_.drawDistance = std::max(quality.drawDistance, 10.0f);
     quality_.smallFeaturePixels = std::clamp(quality.smallFeaturePixels, 0.0f, 8.0f);
+    quality_.textureCameraInterval = std::clamp(quality.textureCameraInterval, 1, 8);
     ParticleEffect::setEmissionScale(quality_.particleScale);
     log::debug("renderer: graphics ", graphicsLevelName(quality_.level));
 }
@@ -64,6 +65,7 @@ void RenderSystem::setQuality(const GraphicsQuality& quality) {
 void RenderSystem::render(Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
     if (surface_) screen_ = glm::max(surface_->drawableSize(), glm::ivec2(1));
+    ++frameNumber_;
     backend_->beginFrame(screen_, quality_.renderScale);
     gatherer_.gather(engine, frame_);
     applyQuality();
@@ -73,8 +75,10 @@ void RenderSystem::render(Engine& engine) {
     shadowDrawCalls_ = backend_->drawCalls();
     const int cameras = drawCameras(shadowed, counts);
     backend_->endScene();
+    buildUiLists();
+    backend_->composeScene();
     const int beforeUi = backend_->drawCalls();
-    drawUiSources();
+    drawUiLists();
     deliverCaptures();  // before the overlay: captures show the game, not the F3 figures
     if (overlay_) drawOverlay();
     uiDrawCalls_ = backend_->drawCalls() - beforeUi;
@@ -131,7 +135,7 @@ int RenderSystem::drawCameras(const Camera* shadowed, SceneCounts& counts) {
         if (RenderTexture* rt = c->targetTexture.get()) {
             target = rt->textureId();
             const TextureStore::Entry* e = TextureStore::instance().find(target);
-            if (!e) continue;
+            if (!e || !targetDueThisFrame(target)) continue;
             size = {e->width, e->height};
         }
         // Nothing before this camera cleared the screen and it clears nothing itself.
@@ -141,12 +145,23 @@ int RenderSystem::drawCameras(const Camera* shadowed, SceneCounts& counts) {
         // Lines ignore depth: the first camera on the screen is enough.
         buildViewPass(frame_, *c, target, size, c == shadowed, lines && !target && !screenDrawn, view_,
                       counts);
+        view_.surfaceDetail = quality_.surfaceDetail;
         backend_->drawView(view_, frame_.lighting);
         screenDrawn = screenDrawn || !target;
         ++cameras;
     }
     if (!screenDrawn) clearScreen();
     return cameras;
+}
+
+bool RenderSystem::targetDueThisFrame(TextureId target) {
+    auto [it, first] = targetDrawnAt_.try_emplace(target, frameNumber_);
+    if (first) return true;
+    // A texture left alone for longer (its camera was off) is drawn at once.
+    const long since = frameNumber_ - it->second;
+    if (since > 0 && since < quality_.textureCameraInterval) return false;
+    it->second = frameNumber_;
+    return true;
 }
 
 void RenderSystem::clearScreen() {
@@ -157,15 +172,20 @@ void RenderSystem::clearScreen() {
     backend_->drawView(view_, frame_.lighting);
 }
 
-void RenderSystem::drawUiSources() {
-    for (UiDrawSource* source : uiSources_) {
-        ui_.clear();
-        ui_.canvasSize = glm::vec2(1280.0f, 720.0f);
-        source->buildUi(ui_, screen_);
-        if (ui_.empty()) continue;
-        uiMerger_.merge(ui_);
-        backend_->drawUi(ui_);
+void RenderSystem::buildUiLists() {
+    if (uiLists_.size() < uiSources_.size()) uiLists_.resize(uiSources_.size());
+    for (std::size_t i = 0; i < uiSources_.size(); ++i) {
+        UiDrawList& list = uiLists_[i];
+        list.clear();
+        list.canvasSize = glm::vec2(1280.0f, 720.0f);
+        uiSources_[i]->buildUi(list, screen_);
+        if (!list.empty()) uiMerger_.merge(list);
     }
+}
+
+void RenderSystem::drawUiLists() {
+    for (std::size_t i = 0; i < uiSources_.size(); ++i)
+        if (!uiLists_[i].empty()) backend_->drawUi(uiLists_[i]);
 }
 
 void RenderSystem::deliverCaptures() {

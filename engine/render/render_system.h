@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -103,7 +104,11 @@ private:
     /// Every camera by depth, the screen cleared to black first when no camera clears it; the count drawn.
     int drawCameras(const Camera* shadowed, SceneCounts& counts);
     void clearScreen();
-    void drawUiSources();
+    /// Whether a camera drawing into `target` draws this frame (textureCameraInterval); notes it drawn.
+    bool targetDueThisFrame(TextureId target);
+    /// Each UI source's draw list for this frame (CPU only, while the GPU draws the views).
+    void buildUiLists();
+    void drawUiLists();
     void deliverCaptures();
     void drawOverlay();
     void recordStats(Engine& engine, const SceneCounts& counts, int cameras,
@@ -128,10 +133,13 @@ private:
     SceneFrame frame_;
     ShadowPass shadow_;
     ViewPass view_;
-    UiDrawList ui_;
+    UiDrawList ui_;                    // the stats overlay's
+    std::vector<UiDrawList> uiLists_;  // one per UI source, kept for their capacity
     UiBatchMerger uiMerger_;
     int shadowDrawCalls_ = 0;
     int uiDrawCalls_ = 0;
+    long frameNumber_ = 0;
+    std::unordered_map<TextureId, long> targetDrawnAt_;  // the frame each camera texture was last drawn
 };
 
 }  // namespace ob

@@ -15,6 +15,8 @@ struct Recorded {
     int mapSize = 0;
     float shadowBoxWidth = 0.0f;  // metres across the light's box
     float fogEnd = 0.0f;
+    int textureViews = 0;        // views drawn into a texture (the minimap)
+    bool surfaceDetail = false;  // of the screen's view
 };
 
 class RecordingBackend final : public ob::RenderBackend {
@@ -32,8 +34,13 @@ public:
         const glm::mat4& m = pass.lightViewProjection;
         out_.shadowBoxWidth = 2.0f / glm::length(glm::vec3(m[0][0], m[1][0], m[2][0]));
     }
-    void drawView(const ob::ViewPass&, const ob::SceneLighting& lighting) override {
+    void drawView(const ob::ViewPass& pass, const ob::SceneLighting& lighting) override {
+        if (pass.target) {
+            ++out_.textureViews;
+            return;
+        }
         out_.fogEnd = lighting.fogEnd;
+        out_.surfaceDetail = pass.surfaceDetail;
     }
     void drawUi(const ob::UiDrawList&) override {}
     bool readScreen(ob::Image&) override { return false; }
@@ -87,6 +94,43 @@ TEST_F(GraphicsLevels, EachLevelSetsTheImageScaleTheShadowMapAndTheFog) {
             EXPECT_LT(seen.shadowBoxWidth, 0.85f * highShadowWidth) << "shadows reach less far";
         }
     }
+}
+
+// Lower levels paint flat surfaces and redraw the minimap less often; between its redraws the minimap
+// keeps its image, and one switched back on after a while is drawn at once.
+TEST_F(GraphicsLevels, LowerLevelsDrawFlatSurfacesAndTheMinimapLessOften) {
+    addCamera({0, 1.6f, 0}, {0, 1.6f, 10});
+    addShape(ob::MeshKind::Box, {0, 1, 10}, glm::vec3(1), {1, 1, 1, 1});
+    auto* asset = engine.assets().addAsset("minimap", std::make_unique<ob::RenderTexture>());
+    auto& texture = static_cast<ob::RenderTexture&>(*asset);
+    texture.width = texture.height = 64;
+    ob::Camera& minimap = addCamera({0, 30, 0}, {0, 0, 0.001f}, "Minimap");
+    minimap.projection = ob::CameraProjection::Orthographic;
+    minimap.depth = -1;
+    minimap.targetTexture = &texture;
+
+    struct Case {
+        ob::GraphicsLevel level;
+        int minimapDrawsIn12Frames;
+        bool surfaceDetail;
+    };
+    for (const Case& c : {Case{ob::GraphicsLevel::High, 12, true}, Case{ob::GraphicsLevel::Medium, 6, true},
+                          Case{ob::GraphicsLevel::Low, 4, false}}) {
+        SCOPED_TRACE(ob::graphicsLevelName(c.level));
+        renderer.setQuality(ob::GraphicsQuality::preset(c.level));
+        int draws = 0;
+        for (int i = 0; i < 12; ++i) {
+            frames(1);
+            draws += seen.textureViews;
+        }
+        EXPECT_EQ(draws, c.minimapDrawsIn12Frames);
+        EXPECT_EQ(seen.surfaceDetail, c.surfaceDetail);
+    }
+    minimap.setEnabled(false);
+    frames(5);
+    minimap.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(seen.textureViews, 1) << "a minimap back on shows the present at once";
 }
 
 // F3 splits the frame into its CPU update, render submit and GPU parts beside the counts and the level.
