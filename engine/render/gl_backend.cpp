@@ -192,39 +192,14 @@ public:
         glBindVertexArray(0);
     }
 
-    void drawUi(const UiDrawList& list) override {
-        if (list.empty()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, screen_.x, screen_.y);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(programs_.ui.id);
-        glUniform2f(programs_.ui.canvas, std::max(1.0f, list.canvasSize.x),
-                    std::max(1.0f, list.canvasSize.y));
-        glUniform1i(programs_.ui.texture, 0);
-        glBindVertexArray(uiVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, dynamic_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)),
-                     list.vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIndices_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)),
-                     list.indices.data(), GL_STREAM_DRAW);
-        glActiveTexture(GL_TEXTURE0);
-        for (const UiBatch& b : list.batches) {
-            if (!b.indexCount || std::size_t(b.firstIndex) + b.indexCount > list.indices.size()) continue;
-            const GpuTexture& t = resources_.texture(b.texture);
-            glBindTexture(GL_TEXTURE_2D, t.texture);
-            glUniform1f(programs_.ui.flipV, t.renderTarget ? 1.0f : 0.0f);
-            glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(std::size_t(b.firstIndex) * sizeof(uint32_t)));
-            ++drawCalls_;
-            triangles_ += b.indexCount / 3;
-        }
-        glBindVertexArray(0);
-        glDisable(GL_BLEND);
+    void drawUi(const UiDrawList& list, std::size_t firstBatch) override {
+        drawUiBatches(list, 0, screen_, firstBatch, list.batches.size());
+    }
+
+    bool drawUiIntoScene(const UiDrawList& list) override {
+        if (!scene_) return false;
+        drawUiBatches(list, scene_->framebuffer, sceneSize_, 0, list.sceneBatches);
+        return true;
     }
 
     bool readScreen(Image& out) override {
@@ -249,6 +224,44 @@ public:
     long triangles() const override { return triangles_; }
 
 private:
+    // Batches [first, end) of the list onto `framebuffer`, whose `size` pixels the canvas covers.
+    void drawUiBatches(const UiDrawList& list, GLuint framebuffer, glm::ivec2 size, std::size_t first,
+                       std::size_t end) {
+        if (list.empty() || first >= end) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, size.x, size.y);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(programs_.ui.id);
+        glUniform2f(programs_.ui.canvas, std::max(1.0f, list.canvasSize.x),
+                    std::max(1.0f, list.canvasSize.y));
+        glUniform1i(programs_.ui.texture, 0);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, dynamic_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)),
+                     list.vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIndices_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)),
+                     list.indices.data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        for (std::size_t i = first; i < end && i < list.batches.size(); ++i) {
+            const UiBatch& b = list.batches[i];
+            if (!b.indexCount || std::size_t(b.firstIndex) + b.indexCount > list.indices.size()) continue;
+            const GpuTexture& t = resources_.texture(b.texture);
+            glBindTexture(GL_TEXTURE_2D, t.texture);
+            glUniform1f(programs_.ui.flipV, t.renderTarget ? 1.0f : 0.0f);
+            glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(std::size_t(b.firstIndex) * sizeof(uint32_t)));
+            ++drawCalls_;
+            triangles_ += b.indexCount / 3;
+        }
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+    }
+
     void setupDynamicVaos() {
         glBindVertexArray(particleVao_);
         glBindBuffer(GL_ARRAY_BUFFER, dynamic_);

@@ -33,9 +33,15 @@ public:
         drawCalls_ += !pass.particles.empty() + !pass.glowParticles.empty() + !pass.lightPools.empty() +
                       !pass.lines.empty();
     }
-    void drawUi(const UiDrawList& list) override {
-        for (const UiBatch& b : list.batches)
-            if (b.indexCount) ++drawCalls_, triangles_ += b.indexCount / 3;
+    void drawUi(const UiDrawList& list, std::size_t firstBatch) override {
+        for (std::size_t i = firstBatch; i < list.batches.size(); ++i)
+            if (list.batches[i].indexCount) ++drawCalls_, triangles_ += list.batches[i].indexCount / 3;
+    }
+    bool drawUiIntoScene(const UiDrawList& list) override {
+        if (!scaled_) return false;
+        for (std::size_t i = 0; i < list.sceneBatches && i < list.batches.size(); ++i)
+            if (list.batches[i].indexCount) ++drawCalls_, triangles_ += list.batches[i].indexCount / 3;
+        return true;
     }
     bool readScreen(Image&) override { return false; }
     int drawCalls() const override { return drawCalls_; }

@@ -124,7 +124,11 @@ public:
     virtual float gpuMs() const { return -1.0f; }
     virtual void drawShadows(const ShadowPass& pass) = 0;
     virtual void drawView(const ViewPass& pass, const SceneLighting& lighting) = 0;
-    virtual void drawUi(const UiDrawList& list) = 0;
+    /// Draws the list's batches from `firstBatch` on over the screen.
+    virtual void drawUi(const UiDrawList& list, std::size_t firstBatch = 0) = 0;
+    /// Draws the list's scene layer (its first sceneBatches) into the scaled image of the screen's views,
+    /// before composeScene. False, drawing nothing, when the views are drawn at screen size.
+    virtual bool drawUiIntoScene(const UiDrawList&) { return false; }
     /// The screen as drawn so far this frame, rows from the top. False without a GPU.
     virtual bool readScreen(Image& out) = 0;
     /// Waits until every command given so far has been carried out (benchmarks).

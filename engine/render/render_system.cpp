@@ -76,6 +76,13 @@ void RenderSystem::render(Engine& engine) {
     const int cameras = drawCameras(shadowed, counts);
     backend_->endScene();
     buildUiLists();
+    // Soft shades under the rest of the UI (vignettes) go into a scaled scene image at its resolution.
+    uiSceneBatches_ = 0;
+    for (const UiDrawList& list : uiLists_) {
+        if (list.empty()) continue;
+        if (list.sceneBatches > 0 && backend_->drawUiIntoScene(list)) uiSceneBatches_ = list.sceneBatches;
+        break;  // only the first list lies under everything else
+    }
     backend_->composeScene();
     const int beforeUi = backend_->drawCalls();
     drawUiLists();
@@ -184,8 +191,12 @@ void RenderSystem::buildUiLists() {
 }
 
 void RenderSystem::drawUiLists() {
-    for (std::size_t i = 0; i < uiSources_.size(); ++i)
-        if (!uiLists_[i].empty()) backend_->drawUi(uiLists_[i]);
+    bool first = true;
+    for (std::size_t i = 0; i < uiSources_.size(); ++i) {
+        if (uiLists_[i].empty()) continue;
+        backend_->drawUi(uiLists_[i], first ? uiSceneBatches_ : 0);
+        first = false;
+    }
 }
 
 void RenderSystem::deliverCaptures() {
@@ -213,7 +224,7 @@ std::string statsOverlayText(const RenderStats& s) {
 void RenderSystem::drawOverlay() {
     ui_.clear();
     buildTextPanel(statsOverlayText(stats_), screen_, 2.0f, ui_);
-    backend_->drawUi(ui_);
+    backend_->drawUi(ui_, 0);
 }
 
 void RenderSystem::recordStats(Engine& engine, const SceneCounts& counts, int cameras,

@@ -139,6 +139,7 @@ private:
     int shadowDrawCalls_ = 0;
     int uiDrawCalls_ = 0;
     long frameNumber_ = 0;
+    uint32_t uiSceneBatches_ = 0;  // of the first UI list, the batches drawn into the scene image
     std::unordered_map<TextureId, long> targetDrawnAt_;  // the frame each camera texture was last drawn
 };
 

@@ -20,12 +20,14 @@ void UiBatchMerger::merge(UiDrawList& list) {
         if (std::size_t(b.firstIndex) + b.indexCount > list.indices.size()) return;  // not ours to mend
     merged_.clear();
     owner_.clear();
+    std::size_t sceneMerged = 0;  // merged batches of the scene layer: no later batch may join them
     for (std::size_t k = 0; k < list.batches.size(); ++k) {
+        if (k == list.sceneBatches) sceneMerged = merged_.size();
         const UiBatch& b = list.batches[k];
         // The latest merged batch of this texture, unless something drawn after it lies under this one.
         // Merged bounds are only a first test: two labels far apart span the screen between them.
         std::size_t target = merged_.size();
-        for (std::size_t j = merged_.size(); j-- > 0;)
+        for (std::size_t j = merged_.size(); j-- > sceneMerged;)
             if (merged_[j].texture == b.texture) {
                 target = j;
                 break;
@@ -49,6 +51,8 @@ void UiBatchMerger::merge(UiDrawList& list) {
         owner_.push_back(uint32_t(target));
     }
     if (merged_.size() == list.batches.size()) return;
+    if (list.sceneBatches >= list.batches.size()) sceneMerged = merged_.size();
+    list.sceneBatches = uint32_t(sceneMerged);
 
     cursor_.clear();
     uint32_t first = 0;

@@ -3,6 +3,7 @@
 // label, the next button...), one batch each. A batch may join an earlier one of the same texture when
 // nothing drawn in between overlaps it, since then the order between them cannot show. Used by
 // RenderSystem on every UI draw list before the backend draws it; keeps its scratch space between frames.
+// The list's scene layer stays apart: no batch after it joins one of it.
 #include <cstdint>
 #include <vector>
 

@@ -6,6 +6,13 @@ void UiDrawList::clear() {
     vertices.clear();
     indices.clear();
     batches.clear();
+    sceneBatches = 0;
+    splitNext_ = false;
+}
+
+void UiDrawList::endSceneLayer() {
+    sceneBatches = uint32_t(batches.size());
+    splitNext_ = true;
 }
 
 void UiDrawList::addTriangles(const UiVertex* v, std::size_t vertexCount, const uint32_t* idx,
@@ -23,8 +30,9 @@ void UiDrawList::addTriangles(const UiVertex* v, std::size_t vertexCount, const 
         lo = glm::min(lo, v[i].position);
         hi = glm::max(hi, v[i].position);
     }
-    if (batches.empty() || batches.back().texture != texture)
+    if (batches.empty() || batches.back().texture != texture || splitNext_)
         batches.push_back({texture, uint32_t(indices.size()), 0, lo, hi});
+    splitNext_ = false;
     for (std::size_t i = 0; i < indexCount; ++i)
         indices.push_back(base + (idx[i] < vertexCount ? idx[i] : 0));
     UiBatch& b = batches.back();

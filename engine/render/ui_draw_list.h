@@ -33,9 +33,14 @@ struct UiDrawList {
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UiBatch> batches;  ///< drawn in order; later batches cover earlier ones
+    /// The leading batches that may be drawn at the 3D view's resolution when it is lower than the
+    /// screen's (soft shades that everything else of the UI covers).
+    uint32_t sceneBatches = 0;
 
     void clear();
     bool empty() const { return indices.empty(); }
+    /// What was added so far makes the sceneBatches; what follows starts a batch of its own.
+    void endSceneLayer();
 
     /// Appends triangles (three indices each, relative to `vertices`) with one texture. Consecutive
     /// calls with the same texture share a batch. Triangles whose vertices are all fully transparent
@@ -50,6 +55,9 @@ struct UiDrawList {
     void addRect(const glm::vec2& min, const glm::vec2& max, const Color& color,
                  TextureId texture = kWhiteTexture, const glm::vec2& uvMin = {0.0f, 0.0f},
                  const glm::vec2& uvMax = {1.0f, 1.0f});
+
+private:
+    bool splitNext_ = false;
 };
 
 /// Something that fills a UI draw list each frame (the UI canvases, the stats overlay).

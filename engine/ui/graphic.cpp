@@ -14,7 +14,8 @@ Color Graphic::drawColor(float groupAlpha) const {
 void Graphic::registerType() {
     registerBase<Graphic>("Graphic")
         .field("color", &Graphic::color)
-        .field("raycastTarget", &Graphic::raycastTarget);
+        .field("raycastTarget", &Graphic::raycastTarget)
+        .field("sceneResolution", &Graphic::sceneResolution);
 }
 
 }  // namespace ob::ui

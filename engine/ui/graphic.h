@@ -19,6 +19,9 @@ class Graphic : public Component {
 public:
     Color color;                ///< multiplies the sprite or glyphs
     bool raycastTarget = true;  ///< false: pointers pass through this widget
+    /// A soft shade over the whole view (a vignette): while only such widgets have drawn so far, it may be
+    /// drawn at the 3D view's lower resolution, under the rest of the UI, where its blur cannot show.
+    bool sceneResolution = false;
 
     /// color × the tint set by a button, slider or toggle, with alpha also × groupAlpha.
     Color drawColor(float groupAlpha) const;

@@ -63,9 +63,14 @@ void UiSystem::buildUi(UiDrawList& out, glm::ivec2 screen) {
     // One canvas size for the whole list: the first canvas' (others are rescaled into it).
     const float base = tree_.nodes.empty() ? 1.0f : tree_.nodes.front().scale;
     out.canvasSize = glm::vec2(screenPixels()) / base;
+    bool sceneLayer = true;  // only scene-resolution widgets so far
     for (const UiNode& n : tree_.nodes) {
         DrawState state{n.scale == base ? n.layout : n.layout.scaled(n.scale / base), n.group.alpha, base};
         if (state.alpha <= 0.0f) continue;
+        if (sceneLayer && !n.graphic->sceneResolution) {
+            out.endSceneLayer();
+            sceneLayer = false;
+        }
         try {
             n.graphic->populate(out, state);
         } catch (const std::exception& e) {
@@ -73,6 +78,7 @@ void UiSystem::buildUi(UiDrawList& out, glm::ivec2 screen) {
                        "\" failed: ", e.what());
         }
     }
+    if (sceneLayer) out.endSceneLayer();
     FontLibrary::instance().atlas().flush();
 }
 

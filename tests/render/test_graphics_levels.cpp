@@ -42,7 +42,7 @@ public:
         out_.fogEnd = lighting.fogEnd;
         out_.surfaceDetail = pass.surfaceDetail;
     }
-    void drawUi(const ob::UiDrawList&) override {}
+    void drawUi(const ob::UiDrawList&, std::size_t) override {}
     bool readScreen(ob::Image&) override { return false; }
     int drawCalls() const override { return 0; }
     long triangles() const override { return 0; }

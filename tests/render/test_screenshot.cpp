@@ -212,6 +212,38 @@ TEST_F(ScreenshotTest, WeaponCameraDrawsTheGunOverAWallItWouldClipInto) {
 
 // Level blocks wear procedural materials: a brick house front seen up close shows bricks, mortar and
 // windows, where the same block with a plain surface is one flat colour.
+// A red edge shade of the scene layer (as the bitten player's vignette) and a green HUD panel over it:
+// at every level the shade shows and the panel stays on top, also where the shade is drawn into the
+// lower-resolution 3D image.
+struct EdgeShadeUnderHud : ob::UiDrawSource {
+    void buildUi(ob::UiDrawList& out, glm::ivec2) override {
+        out.addRect({0, 0}, {200, 720}, {1, 0, 0, 1});
+        out.endSceneLayer();
+        out.addRect({0, 600}, {100, 720}, {0, 1, 0, 1});
+    }
+};
+
+TEST_F(ScreenshotTest, AnEdgeShadeShowsUnderTheHudAtEveryLevel) {
+    addCamera({0, 3, -6}, {0, 0, 0});
+    addSun({0.3f, -0.8f, 0.5f});
+    addShape(ob::MeshKind::Plane, {0, 0, 0}, {40, 1, 40}, {0.6f, 0.6f, 0.6f, 1}, "Ground");
+    EdgeShadeUnderHud ui;
+    renderer->addUiSource(&ui);
+    for (ob::GraphicsLevel level : {ob::GraphicsLevel::High, ob::GraphicsLevel::Low}) {
+        SCOPED_TRACE(ob::graphicsLevelName(level));
+        renderer->setQuality(ob::GraphicsQuality::preset(level));
+        shoot(std::string("edge_shade_") + ob::graphicsLevelName(level));
+        const Rgb shade = pixel(20, kHeight / 2), panel = pixel(10, 10),
+                  middle = pixel(kWidth / 2, kHeight / 2);
+        EXPECT_GT(shade.r, 200);
+        EXPECT_LT(shade.g + shade.b, 40);
+        EXPECT_GT(panel.g, 200) << "the HUD over the shade";
+        EXPECT_LT(panel.r, 40);
+        EXPECT_LT(middle.r, middle.g + 40) << "the view between the shades";
+    }
+    renderer->removeUiSource(&ui);
+}
+
 TEST_F(ScreenshotTest, LevelBlocksShowMaterialDetailNotAFlatColour) {
     addCamera({0, 4, -6}, {0, 4, 0});
     addSun({0.3f, -0.6f, 0.7f});

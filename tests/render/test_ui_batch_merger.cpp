@@ -98,6 +98,25 @@ TEST(UiBatchMerger, JoinsWhatNothingInBetweenCoversAndKeepsThePicture) {
     }
 }
 
+// The scene layer (edge shades drawn at the 3D view's resolution) may be joined within itself, but no
+// HUD batch after it may join it: that HUD part would be drawn blurred, under the rest.
+TEST(UiBatchMerger, KeepsTheSceneLayerApart) {
+    ob::UiDrawList list;
+    list.addRect({0, 0}, {40, 200}, ob::Color{}, kSprites);     // left shade
+    list.addRect({60, 0}, {80, 20}, ob::Color{}, kGlyphs);      // a label between the shades
+    list.addRect({360, 0}, {400, 200}, ob::Color{}, kSprites);  // right shade
+    list.endSceneLayer();
+    list.addRect({200, 80}, {240, 120}, ob::Color{}, kSprites);  // the crosshair
+    list.addRect({100, 80}, {140, 120}, ob::Color{}, kGlyphs);
+    ASSERT_EQ(list.sceneBatches, 3u);
+    const ob::UiDrawList before = list;
+    ob::UiBatchMerger().merge(list);
+    ASSERT_EQ(list.sceneBatches, 2u) << "the two shades joined, the label between them stays apart";
+    EXPECT_EQ(list.batches[0].indexCount, 12u);
+    EXPECT_EQ(list.batches.size(), 4u) << "the crosshair and the last label keep batches of their own";
+    expectSamePicture(before, list);
+}
+
 TEST(UiBatchMerger, LeavesAListWithABatchPastItsIndicesAsItIs) {
     ob::UiDrawList list = listOf(
         {{{10, 10}, {90, 50}, kSprites}, {{20, 20}, {80, 40}, kGlyphs}, {{110, 10}, {190, 50}, kSprites}});
