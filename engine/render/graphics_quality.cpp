@@ -19,15 +19,15 @@ GraphicsQuality GraphicsQuality::preset(GraphicsLevel level) {
             break;
         case GraphicsLevel::Low:
             // A phone-class budget: no shadow pass at all, well under half the pixels, flat surfaces and
-            // a minimap drawn at 20 frames a second.
+            // a minimap drawn at 15 frames a second.
             q.shadowMapSize = 0;
             q.shadowDistance = 0.0f;
-            q.renderScale = 0.5f;
+            q.renderScale = 0.42f;
             q.particleScale = 0.35f;
             q.drawDistance = 60.0f;
             q.smallFeaturePixels = 2.5f;
             q.surfaceDetail = false;
-            q.textureCameraInterval = 3;
+            q.textureCameraInterval = 4;
             break;
     }
     return q;

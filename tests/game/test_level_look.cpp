@@ -426,6 +426,9 @@ TEST_F(LevelLookSetting, AWoundedZombiesTrailShowsOnTheStreetAtNoDrawCallOfItsOw
     ZedraZombieStateManager* z = engine.findObjectOfType<ZedraZombieStateManager>();
     ASSERT_NE(z, nullptr);
     if (ob::GameObject* hud = engine.find("Gameplay_GUI(Clone)")) hud->setActive(false);
+    // The minimap redraws only every few frames at Low: left on, it would change the count between shots.
+    for (ob::Camera* other : engine.findObjectsOfType<ob::Camera>())
+        if (other->targetTexture) other->setEnabled(false);
     ob::GameObject& eye = engine.createObject("TrailCamera");
     auto& cam = eye.addComponent<ob::Camera>();
     cam.depth = 100;

@@ -78,7 +78,7 @@ TEST_F(GraphicsLevels, EachLevelSetsTheImageScaleTheShadowMapAndTheFog) {
     float highShadowWidth = 0.0f;
     for (const Case& c : {Case{ob::GraphicsLevel::High, 1.0f, 2048, 300.0f},
                           Case{ob::GraphicsLevel::Medium, 0.8f, 1024, 140.0f},
-                          Case{ob::GraphicsLevel::Low, 0.5f, 0, 60.0f}}) {
+                          Case{ob::GraphicsLevel::Low, 0.42f, 0, 60.0f}}) {
         SCOPED_TRACE(ob::graphicsLevelName(c.level));
         renderer.setQuality(ob::GraphicsQuality::preset(c.level));
         frames(1);
@@ -115,7 +115,7 @@ TEST_F(GraphicsLevels, LowerLevelsDrawFlatSurfacesAndTheMinimapLessOften) {
         bool surfaceDetail;
     };
     for (const Case& c : {Case{ob::GraphicsLevel::High, 12, true}, Case{ob::GraphicsLevel::Medium, 6, true},
-                          Case{ob::GraphicsLevel::Low, 4, false}}) {
+                          Case{ob::GraphicsLevel::Low, 3, false}}) {
         SCOPED_TRACE(ob::graphicsLevelName(c.level));
         renderer.setQuality(ob::GraphicsQuality::preset(c.level));
         int draws = 0;
