@@ -124,15 +124,34 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
     bool top = n.y > 0.6;
     bool wall = abs(n.y) < 0.5;
     float u = abs(n.x) > abs(n.z) ? w.z : w.x;
+    bool house = kind >= 3 && kind <= 5;
+#if SURFACE_DETAIL
+    // Every kind's grain from one fbm and two noise lookups at the kind's own coordinates. A software or
+    // SIMD GPU runs every branch for a block of pixels, so lookups inside the branches below would all
+    // be paid by every pixel.
+    vec2 wallUv = vec2(u, w.y);
+    vec2 pf = kind == 1 ? w.xz * 2.5
+            : house && top ? w.xz * 1.5
+            : kind == 4 ? wallUv * 1.2
+            : kind == 5 ? wallUv * 3.0
+            : (w.xz + w.y) * 3.0;  // rust
+    vec2 p1 = kind == 1 ? w.xz * 0.15
+            : house ? vec2(u * 3.0, w.y * 0.3)
+            : kind == 8 ? w.xz * 4.0
+            : kind == 9 ? vec2(u * 0.5, w.y * 20.0)
+            : w.xy * 9.0;  // rust
+    vec2 p2 = kind == 1 ? w.xz * 3.0 : w.xy * 18.27;
+    float grainF = fbm(pf), grain1 = noise(p1), grain2 = noise(p2);
+#endif
     vec3 c = base;
     if (kind == 1) {  // asphalt: grain, patches, the lane marks of the main street along z
 #if SURFACE_DETAIL
-        c *= 0.85 + 0.3 * fbm(w.xz * 2.5) * fade + 0.1 * (noise(w.xz * 0.15) - 0.5);
+        c *= 0.85 + 0.3 * grainF * fade + 0.1 * (grain1 - 0.5);
 #endif
         float centre = band(abs(w.x), 0.0, 0.08) * step(fract(w.z / 4.0), 0.5);
         float edge = band(abs(abs(w.x) - 4.6), 0.0, 0.06);
 #if SURFACE_DETAIL
-        c = mix(c, vec3(0.85, 0.82, 0.7), max(centre, edge) * (0.65 + 0.35 * noise(w.xz * 3.0)));
+        c = mix(c, vec3(0.85, 0.82, 0.7), max(centre, edge) * (0.65 + 0.35 * grain2));
 #else
         c = mix(c, vec3(0.85, 0.82, 0.7), max(centre, edge) * 0.8);
 #endif
@@ -141,11 +160,11 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
         float joint = max(band(g.x, 0.0, 0.04), band(g.y, 0.0, 0.04));
         c *= (0.9 + 0.2 * hash12(floor(w.xz / 0.6))) * mix(1.0, 0.6, joint * fade);
         if (!top) c *= 0.8;
-    } else if (kind == 3 || kind == 4 || kind == 5) {  // brick, plaster, concrete houses
+    } else if (house) {  // brick, plaster, concrete houses
         if (top) {
             c = vec3(0.22, 0.21, 0.2);  // tar and gravel
 #if SURFACE_DETAIL
-            c *= 0.8 + 0.4 * fbm(w.xz * 1.5);
+            c *= 0.8 + 0.4 * grainF;
 #endif
         } else {
             vec3 wallc = c;
@@ -158,7 +177,7 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
                 wallc = mix(wallc, vec3(0.6, 0.58, 0.54), mortar * fade);
             } else if (kind == 4) {
 #if SURFACE_DETAIL
-                wallc *= 0.88 + 0.24 * fbm(vec2(u, w.y) * 1.2);
+                wallc *= 0.88 + 0.24 * grainF;
 #endif
                 wallc *= mix(0.75, 1.0, smoothstep(0.0, 0.9, w.y));  // damp at the foot
             } else {
@@ -166,12 +185,12 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
                 float seam = max(band(p.x, 0.0, 0.02), band(p.y, 0.0, 0.02));
                 wallc *= mix(1.0, 0.7, seam * fade);
 #if SURFACE_DETAIL
-                wallc *= 0.9 + 0.2 * fbm(vec2(u, w.y) * 3.0);
+                wallc *= 0.9 + 0.2 * grainF;
 #endif
             }
 #if SURFACE_DETAIL
             // Grime running down from the roof.
-            wallc *= 0.85 + 0.15 * noise(vec2(u * 3.0, w.y * 0.3));
+            wallc *= 0.85 + 0.15 * grain1;
 #endif
             c = wall ? facade(wallc, u, w.y, seed, glow) : wallc;
         }
@@ -180,21 +199,22 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
         c *= (0.85 + 0.2 * hash12(floor(vec2(u / 0.3, w.y / 0.2)))) * mix(1.0, 0.65, band(t.y, 0.0, 0.15));
     } else if (kind == 7) {  // rust: orange-brown blotches over old paint
 #if SURFACE_DETAIL
-        float r = fbm((w.xz + w.y) * 3.0);
-        c = mix(c, vec3(0.42, 0.22, 0.1) * (0.7 + 0.6 * fbm(w.xy * 9.0)), smoothstep(0.35, 0.65, r));
+        // The blotches' colour from two octaves, the finest one's mean standing in for it.
+        float shade = grain1 * 0.5 + grain2 * 0.3 + 0.1;
+        c = mix(c, vec3(0.42, 0.22, 0.1) * (0.7 + 0.6 * shade), smoothstep(0.35, 0.65, grainF));
 #else
         c = mix(c, vec3(0.42, 0.22, 0.1), 0.5);
 #endif
     } else if (kind == 8) {  // car paint: dark windows round the top half, chrome-free
         if (wall && fract(w.y) > 0.55 && fract(w.y) < 0.85) c = vec3(0.06, 0.07, 0.09);
 #if SURFACE_DETAIL
-        c *= 0.92 + 0.16 * noise(w.xz * 4.0);
+        c *= 0.92 + 0.16 * grain1;
 #endif
     } else if (kind == 9) {  // wood: grain along the plank and gaps between planks
         float plank = floor((abs(n.y) > 0.5 ? w.x : w.y) / 0.2);
         c *= 0.8 + 0.3 * hash12(vec2(plank, seed));
 #if SURFACE_DETAIL
-        c *= 0.9 + 0.2 * noise(vec2(u * 0.5, w.y * 20.0));
+        c *= 0.9 + 0.2 * grain1;
 #endif
     }
     return c;
