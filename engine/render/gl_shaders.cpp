@@ -22,7 +22,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadow;
-out vec2 vSurface;
+flat out vec2 vSurface;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     mat3 m = mat3(iModel);
@@ -45,7 +45,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadow;
-in vec2 vSurface;
+flat in vec2 vSurface;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
@@ -86,10 +86,13 @@ float band(float x, float lo, float hi) { return step(lo, x) * step(x, hi); }
 vec3 facade(vec3 wall, float u, float y, float seed, inout vec3 glow) {
     float floorNo = floor(y / 3.0);
     float fy = fract(y / 3.0);
-    if (floorNo < 0.5) {
-        float bay = floor(u / 5.0);
+    bool ground = floorNo < 0.5;
+    float bay = floor(u / 5.0);
+    float col = floor(u / 2.5);
+    // One hash for the sign of a ground-floor bay or the window of an upper one, as for the grain below.
+    float h = hash12(ground ? vec2(bay, seed * 97.0) : vec2(col * 7.0 + floorNo, seed * 31.0));
+    if (ground) {
         float fu = fract(u / 5.0);
-        float h = hash12(vec2(bay, seed * 97.0));
         if (y > 2.55 && y < 3.0 && h > 0.25) {
             vec3 sign = mix(vec3(0.7, 0.15, 0.1), vec3(0.12, 0.3, 0.55), step(0.6, h));
             sign = mix(sign, vec3(0.85, 0.7, 0.2), step(0.85, h));
@@ -104,10 +107,8 @@ vec3 facade(vec3 wall, float u, float y, float seed, inout vec3 glow) {
         if (fu > 0.83 && fu < 0.97 && y < 2.2) return wall * 0.45;  // a door
         return wall;
     }
-    float col = floor(u / 2.5);
     float fu = fract(u / 2.5);
     if (fu > 0.3 && fu < 0.7 && fy > 0.35 && fy < 0.82) {
-        float h = hash12(vec2(col * 7.0 + floorNo, seed * 31.0));
         float lit = step(1.0 - uWindowLights * 0.45, h);
         glow += vec3(1.0, 0.8, 0.5) * lit * 0.7;
         vec3 glass = mix(vec3(0.1, 0.12, 0.15), vec3(0.2, 0.18, 0.15), step(0.5, h));
@@ -125,6 +126,15 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
     bool wall = abs(n.y) < 0.5;
     float u = abs(n.x) > abs(n.z) ? w.z : w.x;
     bool house = kind >= 3 && kind <= 5;
+    // Bricks in rows half a brick apart; planks along the board.
+    float brickRow = floor(w.y / 0.15);
+    float brickU = u / 0.4 + 0.5 * mod(brickRow, 2.0);
+    float plank = floor((abs(n.y) > 0.5 ? w.x : w.y) / 0.2);
+    // Which slab, brick, tile or plank: one hash at the kind's cell.
+    float cell = hash12(kind == 2   ? floor(w.xz / 0.6)
+                        : kind == 6 ? floor(vec2(u / 0.3, w.y / 0.2))
+                        : kind == 9 ? vec2(plank, seed)
+                                    : vec2(floor(brickU), brickRow));
 #if SURFACE_DETAIL
     // Every kind's grain from one fbm and two noise lookups at the kind's own coordinates. A software or
     // SIMD GPU runs every branch for a block of pixels, so lookups inside the branches below would all
@@ -158,7 +168,7 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
     } else if (kind == 2) {  // pavement: slabs with dark joints
         vec2 g = fract(w.xz / 0.6);
         float joint = max(band(g.x, 0.0, 0.04), band(g.y, 0.0, 0.04));
-        c *= (0.9 + 0.2 * hash12(floor(w.xz / 0.6))) * mix(1.0, 0.6, joint * fade);
+        c *= (0.9 + 0.2 * cell) * mix(1.0, 0.6, joint * fade);
         if (!top) c *= 0.8;
     } else if (house) {  // brick, plaster, concrete houses
         if (top) {
@@ -169,11 +179,9 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
         } else {
             vec3 wallc = c;
             if (kind == 3) {
-                float row = floor(w.y / 0.15);
-                float bu = u / 0.4 + 0.5 * mod(row, 2.0);
-                vec2 b = vec2(fract(bu), fract(w.y / 0.15));
+                vec2 b = vec2(fract(brickU), fract(w.y / 0.15));
                 float mortar = max(band(b.x, 0.0, 0.06), band(b.y, 0.0, 0.12));
-                wallc *= 0.85 + 0.3 * hash12(vec2(floor(bu), row));
+                wallc *= 0.85 + 0.3 * cell;
                 wallc = mix(wallc, vec3(0.6, 0.58, 0.54), mortar * fade);
             } else if (kind == 4) {
 #if SURFACE_DETAIL
@@ -196,7 +204,7 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
         }
     } else if (kind == 6) {  // roof: tiles
         vec2 t = fract(vec2(u / 0.3, w.y / 0.2));
-        c *= (0.85 + 0.2 * hash12(floor(vec2(u / 0.3, w.y / 0.2)))) * mix(1.0, 0.65, band(t.y, 0.0, 0.15));
+        c *= (0.85 + 0.2 * cell) * mix(1.0, 0.65, band(t.y, 0.0, 0.15));
     } else if (kind == 7) {  // rust: orange-brown blotches over old paint
 #if SURFACE_DETAIL
         // The blotches' colour from two octaves, the finest one's mean standing in for it.
@@ -211,8 +219,7 @@ vec3 surfaceColor(vec3 base, vec3 n, float fade, inout vec3 glow) {
         c *= 0.92 + 0.16 * grain1;
 #endif
     } else if (kind == 9) {  // wood: grain along the plank and gaps between planks
-        float plank = floor((abs(n.y) > 0.5 ? w.x : w.y) / 0.2);
-        c *= 0.8 + 0.3 * hash12(vec2(plank, seed));
+        c *= 0.8 + 0.3 * cell;
 #if SURFACE_DETAIL
         c *= 0.9 + 0.2 * grain1;
 #endif
